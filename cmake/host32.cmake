@@ -1,0 +1,40 @@
+# The substitute host: the plug-in sources built for 32-bit Linux, linked
+# into test programs that lay out the host's address range themselves.
+enable_testing()
+
+if(HQX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# GoogleTest and GoogleMock from Debian's sources, built for this target.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(t gtest gtest_main gmock gmock_main)
+  target_compile_options(${t} PRIVATE -w)
+endforeach()
+
+add_library(hqx_plugin STATIC ${HQX_PLUGIN_SOURCES})
+target_link_libraries(hqx_plugin PUBLIC hqx_host_free)
+
+file(GLOB HQX_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/substitute_host/*.cpp ${CMAKE_SOURCE_DIR}/substitute_host/*.S)
+add_library(hqx_substitute_host STATIC ${HQX_SUBSTITUTE_SOURCES})
+target_include_directories(hqx_substitute_host PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(hqx_substitute_host PUBLIC hqx_plugin gtest gmock)
+
+include(GoogleTest)
+file(GLOB HQX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
+add_executable(host_tests ${HQX_TEST_SOURCES})
+target_link_libraries(host_tests PRIVATE hqx_substitute_host gmock gtest_main)
+# Every test in its own process: the plug-in's state is process-wide.
+gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
+
+file(GLOB HQX_UNIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+if(HQX_UNIT_SOURCES)
+  add_executable(unit_tests ${HQX_UNIT_SOURCES})
+  target_link_libraries(unit_tests PRIVATE hqx_host_free gmock gtest_main)
+  gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+endif()

@@ -1,0 +1,17 @@
+# Sources of the plug-in, shared by the product and the substitute host.
+
+# Host-free: decides without touching the host; the companion tool links
+# these too. Keep such files listed here.
+set(HQX_HOST_FREE_SOURCES
+  src/frame/random.cpp
+)
+
+# Everything else under the feature folders touches the host (patching,
+# handlers, host calls) and goes into the plug-in only.
+file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/frame/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/missions/*.cpp)
+foreach(f ${HQX_HOST_FREE_SOURCES})
+  list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/${f})
+endforeach()

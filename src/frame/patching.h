@@ -1,0 +1,34 @@
+// Rewriting single instructions of the host executable.
+//
+// All sites are addresses of the host's 1.0 executable (preferred base
+// 0x400000) and are rebased onto the running executable. Only the loading
+// thread uses these, during start-up; nothing is ever undone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The 1.0 executable's preferred load address.
+constexpr uint32_t kHostPreferredBase = 0x400000;
+
+// Host address `a` in the running process: main-module base + (a - 0x400000).
+uintptr_t HostAddress(uint32_t a);
+
+// Makes the instruction at HostAddress(site) a CALL rel32 to `handler`.
+void RedirectCall(uint32_t site, uintptr_t handler);
+// Makes the instruction at HostAddress(site) a JMP rel32 to `handler`.
+void RedirectJump(uint32_t site, uintptr_t handler);
+// Writes `n` bytes at HostAddress(site).
+void PatchHostBytes(uint32_t site, const uint8_t* bytes, size_t n);
+
+// True when the byte at HostAddress(site) is a CALL rel32 opcode (0xE8).
+bool HostSiteHoldsCall(uint32_t site);
+
+template <typename F>
+inline void RedirectCall(uint32_t site, F* handler) {
+  RedirectCall(site, reinterpret_cast<uintptr_t>(handler));
+}
+template <typename F>
+inline void RedirectJump(uint32_t site, F* handler) {
+  RedirectJump(site, reinterpret_cast<uintptr_t>(handler));
+}

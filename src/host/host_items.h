@@ -1,0 +1,66 @@
+// Host items that several features share: routines, variables, object
+// fields and classes of the 1.0 executable. Addresses are fixed 1.0
+// addresses; host code is called and host data is read there directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/call_forms.h"
+
+namespace host {
+
+// Routines.
+constexpr uint32_t kRequestModel = 0x40E310;        // plain (model, flags)
+constexpr uint32_t kLoadRequestedModels = 0x40B5F0; // plain (0)
+constexpr uint32_t kCollectParameters = 0x451010;   // member on a script thread, two arguments
+constexpr uint32_t kPlayerCharacter = 0x4BC120;     // plain (), CPed* or null
+constexpr uint32_t kPlayerVehicle = 0x4BC1E0;       // plain (), CVehicle* or null
+constexpr uint32_t kIsPlayer = 0x4F4930;            // member on a CPed, byte
+
+// Variables.
+constexpr uint32_t kModelLoadStates = 0x94DDD0;  // 20-byte record per model index
+constexpr uint32_t kModelInfoTable = 0x92D4C8;   // pointer per model index
+constexpr uint32_t kRunningScript = 0x975338;    // pointer to the running script thread
+constexpr uint32_t kScriptParameters = 0x7D7438; // 32-bit slots of the current command
+
+constexpr size_t kModelLoadStateSize = 20;
+constexpr uint32_t kModelLoadStateLoaded = 8;  // byte, 1 when loaded
+constexpr uint32_t kModelInfoReadyField = 0x28;
+
+// Fields of every entity (CPed, CVehicle).
+constexpr uint32_t kEntityX = 0x34;      // float
+constexpr uint32_t kEntityY = 0x38;      // float
+constexpr uint32_t kEntityZ = 0x3C;      // float
+constexpr uint32_t kEntityModel = 0x5C;  // int16
+
+// The name of a script thread, NUL-terminated, at most 8 characters.
+constexpr uint32_t kScriptName = 0x08;
+constexpr size_t kScriptNameLength = 8;
+
+// Host classes. CEntity is the base of CPhysical; peds and vehicles derive
+// from CPhysical. The plug-in only handles them through pointers.
+struct CEntity;
+struct CPhysical;
+struct CPed;
+struct CCivilianPed;
+struct CCopPed;
+struct CVehicle;
+struct CAutomobile;
+struct CBike;
+struct CBoat;
+struct CHeli;
+struct CPlane;
+
+inline int16_t& EntityModel(void* entity) { return Field<int16_t>(entity, kEntityModel); }
+
+// True when the running script's name is exactly `name`.
+bool RunningScriptIs(const char* name);
+
+}  // namespace host
+
+// True when `model` is loaded and, for a character or vehicle model, has its
+// model information in place.
+bool IsModelReady(int32_t model);
+// Requests `model` and has the host load every requested model now.
+void LoadModelNow(int32_t model);

@@ -1,0 +1,26 @@
+// The three operating-system services the plug-in needs. The product build
+// takes them from kernel32; the substitute host provides its own versions.
+// Nothing else in the plug-in talks to the operating system about memory
+// protection or modules, and only the patching primitives change protection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kernel32 {
+
+constexpr uint32_t kPageExecuteReadWrite = 0x40;
+
+// VirtualProtect: true when the protection of [address, address + size) was
+// changed; `previous` then holds the protection of its first page.
+bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous);
+
+// GetModuleHandleA(nullptr): base address of the executable that started the
+// process.
+uintptr_t MainModuleBase();
+
+// GetModuleFileNameA(nullptr, buffer, size): the number of characters copied,
+// without the terminator; 0 on failure; `size` when the path was truncated.
+uint32_t MainModuleFileName(char* buffer, uint32_t size);
+
+}  // namespace kernel32

@@ -1,0 +1,29 @@
+// What the fakes of host routines record, and what tests script them to
+// return.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace substitute {
+
+struct HostCall {
+  uint32_t routine;              // host address of the routine
+  uint32_t object;               // ECX of a member call, 0 for a plain call
+  std::vector<uint32_t> args;    // stack arguments as 32-bit values
+};
+
+// Every call that a fake recorded, in order.
+std::vector<HostCall>& HostCalls();
+void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args);
+// The recorded calls of one routine, in order.
+std::vector<HostCall> CallsTo(uint32_t routine);
+// The routines called, in order (handy for checking a sequence).
+std::vector<uint32_t> RoutinesCalled();
+
+// A scripted result for a fake; `fallback` when the test set none.
+void SetHostResult(uint32_t routine, uint32_t value);
+uint32_t HostResult(uint32_t routine, uint32_t fallback = 0);
+
+}  // namespace substitute

@@ -1,0 +1,63 @@
+#include "substitute_host/host_image.h"
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "substitute_host/kernel32_shim.h"
+
+namespace substitute {
+
+namespace {
+bool Mapped = false;
+}
+
+void MapHostImage() {
+  if (Mapped) return;
+  void* want = reinterpret_cast<void*>(kImageBegin);
+  void* got = mmap(want, kImageEnd - kImageBegin, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  if (got != want) {
+    std::fprintf(stderr, "substitute host: cannot map the host range at 0x%x\n", kImageBegin);
+    std::abort();
+  }
+  Mapped = true;
+  shim::RegisterRegion(kImageBegin, kCodeEnd, shim::kPageExecuteRead);
+  shim::RegisterRegion(kCodeEnd, kImageEnd, shim::kPageReadWrite);
+}
+
+void HostWrite(uintptr_t address, const void* bytes, size_t n) {
+  const uintptr_t begin = address & ~uintptr_t{0xFFF};
+  const size_t length = (address + n) - begin;
+  mprotect(reinterpret_cast<void*>(begin), length, PROT_READ | PROT_WRITE | PROT_EXEC);
+  std::memcpy(reinterpret_cast<void*>(address), bytes, n);
+  // Put back what the kernel32 layer says each page has.
+  for (uintptr_t page = begin; page < address + n; page += 0x1000) {
+    shim::RegisterRegion(page, page + 1, shim::ProtectionAt(page));
+  }
+}
+
+namespace {
+void PlaceRelative(uintptr_t at, uint8_t opcode, uintptr_t target) {
+  uint8_t bytes[5] = {opcode};
+  const uint32_t displacement = static_cast<uint32_t>(target - (at + 5));
+  std::memcpy(bytes + 1, &displacement, 4);
+  HostWrite(at, bytes, 5);
+}
+}  // namespace
+
+void PlaceCall(uintptr_t site, uintptr_t target) { PlaceRelative(site, 0xE8, target); }
+
+void PlaceRoutine(uint32_t routine, uintptr_t fake) { PlaceRelative(routine, 0xE9, fake); }
+
+uintptr_t RelativeTarget(uintptr_t address) {
+  int32_t displacement;
+  std::memcpy(&displacement, reinterpret_cast<const void*>(address + 1), 4);
+  return static_cast<uintptr_t>(static_cast<uint32_t>(address + 5) + static_cast<uint32_t>(displacement));
+}
+
+bool InHostImage(uintptr_t address) { return address >= kImageBegin && address < kImageEnd; }
+
+}  // namespace substitute

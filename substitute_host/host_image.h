@@ -1,0 +1,35 @@
+// The stand-in for the host executable: its address range mapped at the
+// fixed 1.0 addresses, code pages read+execute, data pages read+write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace substitute {
+
+constexpr uint32_t kImageBegin = 0x400000;
+constexpr uint32_t kCodeEnd = 0x640000;  // code below, data from here on
+constexpr uint32_t kImageEnd = 0xB00000;
+
+// Maps the range once per process (zero-filled) and registers its pages
+// with the kernel32 layer.
+void MapHostImage();
+
+// Writes host bytes as the host's own loader would, whatever the page
+// protection (the shim's record of the protection is kept).
+void HostWrite(uintptr_t address, const void* bytes, size_t n);
+// Lays out a CALL rel32 at `site` to `target`.
+void PlaceCall(uintptr_t site, uintptr_t target);
+// Puts a host routine at `routine`: a JMP to a fake with the same call form.
+void PlaceRoutine(uint32_t routine, uintptr_t fake);
+template <typename F>
+inline void PlaceRoutine(uint32_t routine, F* fake) {
+  PlaceRoutine(routine, reinterpret_cast<uintptr_t>(fake));
+}
+
+// The destination of the rel32 CALL or JMP at `address`.
+uintptr_t RelativeTarget(uintptr_t address);
+// True when `address` lies in the host's range.
+bool InHostImage(uintptr_t address);
+
+}  // namespace substitute

@@ -1,0 +1,106 @@
+// The substitute host's kernel32 layer: per-page protections kept here and
+// enforced with mprotect, so that a write to host code that does not go
+// through VirtualProtect faults the test.
+#include "substitute_host/kernel32_shim.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/kernel32.h"
+
+namespace {
+
+constexpr uintptr_t kPage = 0x1000;
+
+std::map<uintptr_t, uint32_t>& Pages() {
+  static std::map<uintptr_t, uint32_t> pages;
+  return pages;
+}
+std::set<uintptr_t>& FailingPages() {
+  static std::set<uintptr_t> pages;
+  return pages;
+}
+int Changes = 0;
+uintptr_t ModuleBase = 0x400000;
+std::string ModulePath = "/nonexistent/game.exe";
+bool ModulePathFails = false;
+int64_t Clock = 0;
+
+int PosixProtection(uint32_t protection) {
+  switch (protection) {
+    case shim::kPageReadOnly: return PROT_READ;
+    case shim::kPageReadWrite: return PROT_READ | PROT_WRITE;
+    case shim::kPageExecuteRead: return PROT_READ | PROT_EXEC;
+    case shim::kPageExecuteReadWrite: return PROT_READ | PROT_WRITE | PROT_EXEC;
+    case 0x10: return PROT_EXEC;
+    default: return PROT_NONE;
+  }
+}
+
+void Apply(uintptr_t page, uint32_t protection) {
+  Pages()[page] = protection;
+  mprotect(reinterpret_cast<void*>(page), kPage, PosixProtection(protection));
+}
+
+}  // namespace
+
+namespace shim {
+
+void RegisterRegion(uintptr_t begin, uintptr_t end, uint32_t protection) {
+  for (uintptr_t page = begin & ~(kPage - 1); page < end; page += kPage) Apply(page, protection);
+}
+
+uint32_t ProtectionAt(uintptr_t address) {
+  auto it = Pages().find(address & ~(kPage - 1));
+  return it == Pages().end() ? 0 : it->second;
+}
+
+void FailProtectionChangesAt(uintptr_t address) { FailingPages().insert(address & ~(kPage - 1)); }
+int ProtectionChanges() { return Changes; }
+void SetModuleBase(uintptr_t base) { ModuleBase = base; }
+void SetModulePath(const std::string& path, bool fails) {
+  ModulePath = path;
+  ModulePathFails = fails;
+}
+void SetCalendarSeconds(int64_t seconds) { Clock = seconds; }
+
+}  // namespace shim
+
+namespace kernel32 {
+
+bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous) {
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(address) & ~(kPage - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(address) + (size == 0 ? 1 : size);
+  if (PosixProtection(protection) == PROT_NONE && protection != shim::kPageNoAccess) return false;
+  for (uintptr_t page = begin; page < end; page += kPage) {
+    if (Pages().count(page) == 0 || FailingPages().count(page) != 0) return false;
+  }
+  *previous = Pages()[begin];
+  for (uintptr_t page = begin; page < end; page += kPage) Apply(page, protection);
+  ++Changes;
+  return true;
+}
+
+uintptr_t MainModuleBase() { return ModuleBase; }
+
+uint32_t MainModuleFileName(char* buffer, uint32_t size) {
+  if (ModulePathFails || size == 0) return 0;
+  if (ModulePath.size() >= size) {
+    std::memcpy(buffer, ModulePath.data(), size);
+    return size;
+  }
+  std::memcpy(buffer, ModulePath.c_str(), ModulePath.size() + 1);
+  return static_cast<uint32_t>(ModulePath.size());
+}
+
+}  // namespace kernel32
+
+namespace platform {
+
+int64_t CalendarSeconds() { return Clock; }
+
+}  // namespace platform

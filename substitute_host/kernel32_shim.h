@@ -1,0 +1,36 @@
+// Controls of the substitute host's kernel32 layer and clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shim {
+
+// Windows page protection values the shim understands.
+constexpr uint32_t kPageNoAccess = 0x01;
+constexpr uint32_t kPageReadOnly = 0x02;
+constexpr uint32_t kPageReadWrite = 0x04;
+constexpr uint32_t kPageExecuteRead = 0x20;
+constexpr uint32_t kPageExecuteReadWrite = 0x40;
+
+// Pages of [begin, end) exist with `protection`, enforced with mprotect.
+void RegisterRegion(uintptr_t begin, uintptr_t end, uint32_t protection);
+// The protection the shim keeps for the page that holds `address`; 0 when
+// the page is not known.
+uint32_t ProtectionAt(uintptr_t address);
+// From now on VirtualProtect fails for any range touching this page.
+void FailProtectionChangesAt(uintptr_t address);
+// Number of successful VirtualProtect calls so far.
+int ProtectionChanges();
+
+// What GetModuleHandleA(nullptr) returns.
+void SetModuleBase(uintptr_t base);
+// What GetModuleFileNameA reports. With `fails` set it returns 0. A path
+// longer than the caller's buffer fills the whole buffer without a
+// terminator and returns its size, as older Windows does.
+void SetModulePath(const std::string& path, bool fails = false);
+
+// What the calendar clock reads (the seed of the random source at load).
+void SetCalendarSeconds(int64_t seconds);
+
+}  // namespace shim

@@ -1,0 +1,7 @@
+#include "substitute_host/fakes.h"
+
+namespace substitute {
+
+void LayOutScriptHost() {}
+
+}  // namespace substitute

@@ -1,0 +1,43 @@
+// Start-up in the substitute host: what the plug-in changes in host code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frame/patching.h"
+#include "substitute_host/host_image.h"
+#include "substitute_host/kernel32_shim.h"
+#include "substitute_host/original_sites.h"
+#include "substitute_host/plugin_launcher.h"
+
+using namespace substitute;
+
+namespace {
+
+std::vector<uint8_t> Snapshot() {
+  const auto* begin = reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin});
+  return {begin, begin + (kCodeEnd - kImageBegin)};
+}
+
+const uint8_t* HostBytes(uint32_t address) {
+  return reinterpret_cast<const uint8_t*>(uintptr_t{address});
+}
+
+}  // namespace
+
+TEST(StartUp, WithoutDataFolderNoHostCodeChanges) {
+  PrepareHost({.data_folder = false});
+  const std::vector<uint8_t> before = Snapshot();
+  StartPlugin();
+  EXPECT_TRUE(before == Snapshot());
+  EXPECT_FALSE(std::filesystem::exists(DataFolder()));
+}
+
+TEST(StartUp, DisableReplaysLeavesFiveNopsAndTheProtection) {
+  const LaunchOptions options{.config = ConfigLines({"DisableReplays = true"})};
+  PrepareHost(options);
+  const uint32_t protection = shim::ProtectionAt(kReplayInstruction);
+  StartPlugin(options);
+  const uint8_t nops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
+  EXPECT_EQ(std::memcmp(HostBytes(kReplayInstruction), nops, 5), 0);
+  EXPECT_EQ(shim::ProtectionAt(kReplayInstruction), protection);
+}
