@@ -21,19 +21,6 @@ constinit std::mt19937& RandomEngine = Slot.engine;
 
 void SeedRandomEngine(uint32_t x) { std::construct_at(&Slot.engine, x); }
 
-int32_t RandomInt(std::mt19937& engine, int32_t min, int32_t max) {
-  const uint32_t n = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
-  if (n == 0) return static_cast<int32_t>(static_cast<uint32_t>(min) + static_cast<uint32_t>(engine()));
-  if (n == 1) return min;
-  const uint32_t limit = 4294967295u / n;
-  const bool whole_blocks = 4294967295u % n == n - 1;
-  uint32_t r;
-  do {
-    r = static_cast<uint32_t>(engine());
-  } while (!(r / n < limit || whole_blocks));
-  return static_cast<int32_t>(static_cast<uint32_t>(min) + r % n);
-}
-
 int32_t RandomInt(int32_t min, int32_t max) { return RandomInt(RandomEngine, min, max); }
 
 uint32_t TextSeed(std::string_view text) {

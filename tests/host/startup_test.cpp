@@ -41,3 +41,26 @@ TEST(StartUp, DisableReplaysLeavesFiveNopsAndTheProtection) {
   EXPECT_EQ(std::memcmp(HostBytes(kReplayInstruction), nops, 5), 0);
   EXPECT_EQ(shim::ProtectionAt(kReplayInstruction), protection);
 }
+
+// The 1.0 executable has a CALL at every site the plug-in may redirect.
+// Another edition does not: then nothing at all is patched and the game runs
+// unmodified.
+TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
+  const LaunchOptions options{
+      .config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})};
+  PrepareHost(options);
+  const uint8_t other_code[5] = {0x55, 0x8B, 0xEC, 0x83, 0xEC};
+  HostWrite(0x44FDB5, other_code, sizeof other_code);
+  const std::vector<uint8_t> before = Snapshot();
+  StartPlugin(options);
+  EXPECT_TRUE(before == Snapshot());
+}
+
+TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
+  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})});
+  EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
+  for (const OriginalCall& c : kOriginalCalls) {
+    EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
+    EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;
+  }
+}
