@@ -3,7 +3,9 @@
 # Host-free: decides without touching the host; the companion tool links
 # these too. Keep such files listed here.
 set(HQX_HOST_FREE_SOURCES
+  src/frame/config_reader.cpp
   src/frame/random.cpp
+  src/missions/mission_fix_rules.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

@@ -1,25 +1,110 @@
-// Placeholder until the reader lands.
 #include "frame/config.h"
 
-#include "frame/settings.h"
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
-constinit GeneralSettings GeneralConfig;
-constinit ScriptVehicleSettings ScriptVehicleConfig;
-constinit RCVehicleSettings RCVehicleConfig;
-constinit ParkedVehicleSettings ParkedVehicleConfig;
-constinit TrafficSettings TrafficConfig;
-constinit WeaponSettings WeaponConfig;
-constinit ColourSettings ColourConfig;
-constinit AutosaveSettings AutosaveConfig;
-constinit VoiceLineSettings VoiceLineConfig;
-constinit PickupSettings PickupConfig;
-constinit PlayerSettings PlayerConfig;
-constinit PedSettings PedConfig;
-constinit CutsceneSettings CutsceneConfig;
-constinit MissionSettings MissionConfig;
+#include "frame/config_reader.h"
+#include "platform/kernel32.h"
+
 constinit std::string ConfigPath;
-const std::string_view DefaultConfigText = "";
 
-void InitConfigPath() {}
-void ReadConfig() {}
-void WriteDefaultConfig() {}
+namespace {
+
+// The size of the buffer the main module's path is asked into.
+constexpr uint32_t kModulePathSize = 260;
+
+constinit std::string DataFolder;
+constinit bool PathsKnown = false;
+
+// The default file as the plug-in writes it: CR LF line ends (the product
+// is a Windows program), no final line end. Built at compile time so that
+// it is written in one piece and nothing runs at load.
+constexpr size_t kDefaultFileSize = DefaultConfigText.size() + 174;
+constexpr std::array<char, kDefaultFileSize> kDefaultFile = [] {
+  std::array<char, kDefaultFileSize> out{};
+  size_t n = 0;
+  for (char c : DefaultConfigText) {
+    if (c == '\n') out[n++] = '\r';
+    out[n++] = c;
+  }
+  return out;
+}();
+static_assert(std::string_view(kDefaultFile.data(), kDefaultFile.size()).ends_with("\r\nSlot = 8"));
+
+// The whole file's bytes; false when it cannot be opened. A read error
+// keeps the complete lines read before it, as reading line by line would.
+bool ReadWholeFile(const char* path, std::string& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char chunk[16384];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  if (std::ferror(file)) {
+    const size_t last_line_end = bytes.rfind('\n');
+    bytes.resize(last_line_end == std::string::npos ? 0 : last_line_end + 1);
+  }
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+void InitConfigPath() {
+  if (PathsKnown) return;
+  PathsKnown = true;
+  // The platform returns 0 when it cannot give the path and the buffer size
+  // when it cut the path short (older systems leave the buffer without a
+  // terminator then). Either way the folder is unknown: taking it from the
+  // cut path would point at some other folder.
+  char buffer[kModulePathSize];
+  const uint32_t length = kernel32::MainModuleFileName(buffer, kModulePathSize);
+  if (length == 0 || length >= kModulePathSize) return;
+  const std::string_view path(buffer, length);
+  const size_t separator = path.find_last_of("\\/");
+  // A bare file name has no folder; a relative "harlequinox/" would be
+  // looked up in whatever the current folder is.
+  if (separator == std::string_view::npos) return;
+  try {
+    DataFolder.assign(path.substr(0, separator + 1)).append("harlequinox/");
+    ConfigPath.assign(DataFolder).append("config.cfg");
+  } catch (...) {
+    DataFolder.clear();
+    ConfigPath.clear();
+  }
+}
+
+const std::string& DataFolderPath() {
+  InitConfigPath();
+  return DataFolder;
+}
+
+void WriteDefaultConfig() {
+  if (ConfigPath.empty()) return;
+  std::FILE* file = std::fopen(ConfigPath.c_str(), "wb");
+  if (file == nullptr) return;
+  std::fwrite(kDefaultFile.data(), 1, kDefaultFile.size(), file);
+  std::fclose(file);
+}
+
+void ReadConfig() {
+  // Start-up runs inside the host's loading; nothing may escape from here.
+  try {
+    namespace fs = std::filesystem;
+    const std::string& folder = DataFolderPath();
+    if (folder.empty()) return;
+    std::error_code error;
+    if (!fs::exists(fs::path(folder), error)) return;
+    // Only a file that is certainly missing is written; one that cannot be
+    // queried (access denied, say) is left as it is.
+    if (fs::status(fs::path(ConfigPath), error).type() == fs::file_type::not_found)
+      WriteDefaultConfig();
+    std::string bytes;
+    if (!ReadWholeFile(ConfigPath.c_str(), bytes)) return;
+    ReadConfigText(bytes);
+  } catch (...) {
+    // Out of memory for a huge file, or a path the file-system library
+    // cannot convert: the settings keep what they have.
+  }
+}

@@ -4,18 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "frame/config_reader.h"
+
 // The game folder (the main module's folder, ending with its separator)
-// followed by "harlequinox/"; empty when the platform cannot give the path.
+// followed by "harlequinox/"; empty when the platform cannot give the path,
+// gives it truncated, or gives one without a folder.
 const std::string& DataFolderPath();
 // DataFolderPath() + "config.cfg"; empty when there is no data folder path.
 extern constinit std::string ConfigPath;
 
-// Computes ConfigPath (and the data folder path). Part of the load sequence.
+// Computes ConfigPath (and the data folder path), once per process. Part of
+// the load sequence.
 void InitConfigPath();
-// Reads the configuration once, first thing of start-up.
+// Reads the configuration once, first thing of start-up. Without a data
+// folder every setting keeps its initial value; without a file the default
+// file is written first.
 void ReadConfig();
 // Writes DefaultConfigText to ConfigPath with CR LF line ends.
 void WriteDefaultConfig();
-
-// The default configuration, with LF line ends and no final line end.
-extern const std::string_view DefaultConfigText;

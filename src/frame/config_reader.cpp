@@ -1,0 +1,371 @@
+#include "frame/config_reader.h"
+
+#include <algorithm>
+
+constinit GeneralSettings GeneralConfig;
+constinit ScriptVehicleSettings ScriptVehicleConfig;
+constinit RCVehicleSettings RCVehicleConfig;
+constinit ParkedVehicleSettings ParkedVehicleConfig;
+constinit TrafficSettings TrafficConfig;
+constinit WeaponSettings WeaponConfig;
+constinit ColourSettings ColourConfig;
+constinit AutosaveSettings AutosaveConfig;
+constinit VoiceLineSettings VoiceLineConfig;
+constinit PickupSettings PickupConfig;
+constinit PlayerSettings PlayerConfig;
+constinit PedSettings PedConfig;
+constinit CutsceneSettings CutsceneConfig;
+constinit MissionSettings MissionConfig;
+
+namespace {
+
+consteval SettingKey Flag(std::string_view name, bool* value) {
+  return {.name = name, .type = SettingType::kBoolean, .boolean = value};
+}
+consteval SettingKey Number(std::string_view name, int32_t* value) {
+  return {.name = name, .type = SettingType::kInteger, .integer = value};
+}
+consteval SettingKey Text(std::string_view name, std::string* value) {
+  return {.name = name, .type = SettingType::kText, .text = value};
+}
+
+}  // namespace
+
+constexpr std::array<SettingKey, kSettingCount> SettingKeys = {{
+    Flag("DisableReplays", &GeneralConfig.DisableReplays),
+    Flag("ModifyCredits", &GeneralConfig.ModifyCredits),
+    Flag("ScriptVehiclesRandomizer", &ScriptVehicleConfig.ScriptVehiclesRandomizer),
+    Flag("OffroadMissions", &ScriptVehicleConfig.OffroadMissions),
+    Flag("RCMissions", &ScriptVehicleConfig.RCMissions),
+    Flag("ChopperCheckpoints", &ScriptVehicleConfig.ChopperCheckpoints),
+    Flag("PizzaBoy", &ScriptVehicleConfig.PizzaBoy),
+    Flag("RandomizeRCVehicles", &RCVehicleConfig.RandomizeRCVehicles),
+    Flag("AllowPlayerToDriveRCVehicles", &RCVehicleConfig.AllowPlayerToDriveRCVehicles),
+    Flag("ParkedVehiclesRandomizer", &ParkedVehicleConfig.ParkedVehiclesRandomizer),
+    Flag("RandomizeVehicleColours", &ColourConfig.RandomizeVehicleColours),
+    Flag("RandomizeHUDColours", &ColourConfig.RandomizeHUDColours),
+    Flag("VibrantStaticHUDColours", &ColourConfig.VibrantStaticHUDColours),
+    Flag("RainbowHUDColours", &ColourConfig.RainbowHUDColours),
+    Flag("RandomizeMarkerColours", &ColourConfig.RandomizeMarkerColours),
+    Flag("StaticMarkerColours", &ColourConfig.StaticMarkerColours),
+    Flag("RandomizePickupColours", &ColourConfig.RandomizePickupColours),
+    Flag("StaticPickupColours", &ColourConfig.StaticPickupColours),
+    Flag("RandomizeLazerScopeColour", &ColourConfig.RandomizeLazerScopeColour),
+    Flag("StaticLazerScopeColours", &ColourConfig.StaticLazerScopeColours),
+    Flag("RandomizeExplosionColours", &ColourConfig.RandomizeExplosionColours),
+    Flag("StaticExplosionColours", &ColourConfig.StaticExplosionColours),
+    Flag("TrafficRandomizer", &TrafficConfig.TrafficRandomizer),
+    Flag("RandomizeScriptedCopCars", &TrafficConfig.RandomizeScriptedCopCars),
+    Flag("RandomizeRoadblocks", &TrafficConfig.RandomizeRoadblocks),
+    Flag("EnableCars", &TrafficConfig.EnableCars),
+    Flag("EnableBikes", &TrafficConfig.EnableBikes),
+    Flag("EnableRC", &TrafficConfig.EnableRC),
+    Flag("EnableBoats", &TrafficConfig.EnableBoats),
+    Flag("EnableHelis", &TrafficConfig.EnableHelis),
+    Flag("EnableDeadDodo", &TrafficConfig.EnableDeadDodo),
+    Flag("EnableAirTrain", &TrafficConfig.EnableAirTrain),
+    Number("ForcedVehicleID", &TrafficConfig.ForcedVehicleID),
+    Flag("WeaponRandomizer", &WeaponConfig.WeaponRandomizer),
+    Flag("ReduceMeleeWeapons", &WeaponConfig.ReduceMeleeWeapons),
+    Flag("AllowRocketMissile", &WeaponConfig.AllowRocketMissile),
+    Flag("AllowTearGas", &WeaponConfig.AllowTearGas),
+    Flag("PickupsRandomizer", &PickupConfig.PickupsRandomizer),
+    Flag("RandomizePedWeaponDrops", &PickupConfig.RandomizePedWeaponDrops),
+    Flag("EnableWeapons", &PickupConfig.EnableWeapons),
+    Flag("EnableHealth", &PickupConfig.EnableHealth),
+    Flag("EnableArmour", &PickupConfig.EnableArmour),
+    Flag("EnableAdrenaline", &PickupConfig.EnableAdrenaline),
+    Flag("EnableBribes", &PickupConfig.EnableBribes),
+    Flag("EnableCellphone", &PickupConfig.EnableCellphone),
+    Flag("EnableBriefcase", &PickupConfig.EnableBriefcase),
+    Flag("EnableKeycard", &PickupConfig.EnableKeycard),
+    Flag("MoneyInBriefcase", &PickupConfig.MoneyInBriefcase),
+    Text("PickupsCustomSeed", &PickupConfig.PickupsCustomSeed),
+    Flag("PlayerRandomizer", &PlayerConfig.PlayerRandomizer),
+    Flag("RandomizePlayerOutfits", &PlayerConfig.RandomizePlayerOutfits),
+    Flag("IncludeSpecialModels", &PlayerConfig.IncludeSpecialModels),
+    Flag("RandomizeOnFades", &PlayerConfig.RandomizeOnFades),
+    Flag("PedRandomizer", &PedConfig.PedRandomizer),
+    Flag("IncludePlayerModels", &PedConfig.IncludePlayerModels),
+    Flag("RandomizeGenericPeds", &PedConfig.RandomizeGenericPeds),
+    Flag("RandomizeCopPeds", &PedConfig.RandomizeCopPeds),
+    Flag("MissionRandomizer", &MissionConfig.MissionRandomizer),
+    Text("MissionCustomSeed", &MissionConfig.MissionCustomSeed),
+    Number("ForcedMission", &MissionConfig.ForcedMission),
+    Flag("CutsceneRandomizer", &CutsceneConfig.CutsceneRandomizer),
+    Flag("VoiceLineRandomizer", &VoiceLineConfig.VoiceLineRandomizer),
+    Flag("MatchSubtitles", &VoiceLineConfig.MatchSubtitles),
+    Flag("LoopPhoneRingtone", &VoiceLineConfig.LoopPhoneRingtone),
+    Flag("Autosave", &AutosaveConfig.Autosave),
+    Number("Slot", &AutosaveConfig.Slot),
+}};
+
+namespace {
+
+consteval bool NoNameInsideAnother() {
+  for (const SettingKey& a : SettingKeys)
+    for (const SettingKey& b : SettingKeys)
+      if (&a != &b && b.name.find(a.name) != std::string_view::npos) return false;
+  return true;
+}
+consteval size_t CountOf(SettingType type) {
+  size_t n = 0;
+  for (const SettingKey& key : SettingKeys) n += key.type == type;
+  return n;
+}
+// A line offers itself to every key in turn; if one name held another, the
+// order of the keys would decide which values a line sets.
+static_assert(NoNameInsideAnother());
+static_assert(CountOf(SettingType::kBoolean) == 61);
+static_assert(CountOf(SettingType::kInteger) == 3);
+static_assert(CountOf(SettingType::kText) == 2);
+
+// The reading order: feature groups, with each derived rule right after the
+// keys it watches.
+enum class Step : uint8_t {
+  kKey,
+  kForcedVehicleRule,
+  kSlotRule,
+  kPickupsSeedRule,
+  kMissionSeedRule
+};
+struct ReadStep {
+  Step step;
+  uint8_t key = 0;  // index into SettingKeys, for Step::kKey
+};
+
+consteval ReadStep K(std::string_view name) {
+  for (size_t i = 0; i < SettingKeys.size(); ++i)
+    if (SettingKeys[i].name == name) return {Step::kKey, static_cast<uint8_t>(i)};
+  throw "no such key";  // not a constant expression: a misspelt name fails the build
+}
+
+constexpr ReadStep kReadOrder[] = {
+    // general
+    K("DisableReplays"),
+    K("ModifyCredits"),
+    // script vehicles
+    K("ScriptVehiclesRandomizer"),
+    K("OffroadMissions"),
+    K("RCMissions"),
+    K("ChopperCheckpoints"),
+    K("PizzaBoy"),
+    // RC vehicles
+    K("RandomizeRCVehicles"),
+    K("AllowPlayerToDriveRCVehicles"),
+    // parked vehicles
+    K("ParkedVehiclesRandomizer"),
+    // traffic
+    K("TrafficRandomizer"),
+    K("RandomizeScriptedCopCars"),
+    K("RandomizeRoadblocks"),
+    K("EnableCars"),
+    K("EnableBikes"),
+    K("EnableRC"),
+    K("EnableBoats"),
+    K("EnableHelis"),
+    K("EnableDeadDodo"),
+    K("EnableAirTrain"),
+    K("ForcedVehicleID"),
+    {Step::kForcedVehicleRule},
+    // weapons
+    K("WeaponRandomizer"),
+    K("ReduceMeleeWeapons"),
+    K("AllowRocketMissile"),
+    K("AllowTearGas"),
+    // colours
+    K("RandomizeVehicleColours"),
+    K("RandomizeHUDColours"),
+    K("RainbowHUDColours"),
+    K("VibrantStaticHUDColours"),
+    K("RandomizeMarkerColours"),
+    K("StaticMarkerColours"),
+    K("RandomizePickupColours"),
+    K("StaticPickupColours"),
+    K("RandomizeLazerScopeColour"),
+    K("StaticLazerScopeColours"),
+    K("RandomizeExplosionColours"),
+    K("StaticExplosionColours"),
+    // autosave
+    K("Autosave"),
+    K("Slot"),
+    {Step::kSlotRule},
+    // voice lines
+    K("VoiceLineRandomizer"),
+    K("MatchSubtitles"),
+    K("LoopPhoneRingtone"),
+    // pickups
+    K("PickupsRandomizer"),
+    K("RandomizePedWeaponDrops"),
+    K("EnableWeapons"),
+    K("EnableHealth"),
+    K("EnableArmour"),
+    K("EnableAdrenaline"),
+    K("EnableBribes"),
+    K("EnableCellphone"),
+    K("EnableBriefcase"),
+    K("EnableKeycard"),
+    K("MoneyInBriefcase"),
+    K("PickupsCustomSeed"),
+    {Step::kPickupsSeedRule},
+    // player
+    K("PlayerRandomizer"),
+    K("RandomizePlayerOutfits"),
+    K("IncludeSpecialModels"),
+    K("RandomizeOnFades"),
+    // peds
+    K("PedRandomizer"),
+    K("IncludePlayerModels"),
+    K("RandomizeGenericPeds"),
+    K("RandomizeCopPeds"),
+    // cutscenes
+    K("CutsceneRandomizer"),
+    // missions
+    K("MissionRandomizer"),
+    K("MissionCustomSeed"),
+    K("ForcedMission"),
+    {Step::kMissionSeedRule},
+};
+
+consteval bool EveryKeyReadOnce() {
+  std::array<int, kSettingCount> seen{};
+  for (const ReadStep& s : kReadOrder)
+    if (s.step == Step::kKey) ++seen[s.key];
+  return std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; });
+}
+static_assert(EveryKeyReadOnce());
+
+constexpr bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a decimal number at the start of `word`; none when the word
+// does not begin with one or the number does not fit in 32 bits.
+std::optional<int32_t> LeadingNumber(std::string_view word) {
+  size_t i = 0;
+  const bool negative = !word.empty() && word[0] == '-';
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) ++i;
+  if (i == word.size() || !IsDigit(word[i])) return std::nullopt;
+  // The magnitude stops growing past 2^31; leading zeros keep it small.
+  constexpr int64_t kLimit = int64_t{1} << 31;
+  int64_t magnitude = 0;
+  for (; i < word.size() && IsDigit(word[i]); ++i) {
+    magnitude = magnitude * 10 + (word[i] - '0');
+    if (magnitude > kLimit) return std::nullopt;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value >= kLimit) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<int32_t> FirstNumberWord(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsWhiteSpace(line[i])) ++i;
+    const size_t begin = i;
+    while (i < line.size() && !IsWhiteSpace(line[i])) ++i;
+    if (i == begin) break;
+    if (std::optional<int32_t> value = LeadingNumber(line.substr(begin, i - begin))) return value;
+  }
+  return std::nullopt;
+}
+
+std::string_view QuotedTextValue(std::string_view line) {
+  constexpr size_t kSkip = 256;
+  const size_t first = line.find('"');
+  if (first == std::string_view::npos) return line;
+  std::string_view value;
+  size_t pos = first + 1;
+  while (pos < line.size()) {
+    const size_t close = line.find('"', pos);
+    if (close == std::string_view::npos) return line.substr(pos);
+    value = line.substr(pos, close - pos);
+    pos = close + 1;
+    // Skip at most kSkip bytes, up to and including the next quote among them.
+    const std::string_view skipped = line.substr(pos, kSkip);
+    const size_t quote = skipped.find('"');
+    pos += quote == std::string_view::npos ? skipped.size() : quote + 1;
+  }
+  return value;
+}
+
+int ReadConfigLine(std::string_view line, ConfigObserver* observer, size_t line_number) {
+  int matched = 0;
+  // Found once per line, and only if a boolean key asks.
+  std::optional<bool> has_true;
+  for (const ReadStep& s : kReadOrder) {
+    switch (s.step) {
+      case Step::kKey: {
+        const SettingKey& key = SettingKeys[s.key];
+        if (line.find(key.name) == std::string_view::npos) break;
+        ++matched;
+        std::optional<int32_t> number;
+        switch (key.type) {
+          case SettingType::kBoolean:
+            if (!has_true) has_true = line.find("true") != std::string_view::npos;
+            *key.boolean = *has_true;
+            break;
+          case SettingType::kInteger:
+            number = FirstNumberWord(line);
+            if (number) *key.integer = *number;
+            break;
+          case SettingType::kText:
+            key.text->assign(QuotedTextValue(line));
+            break;
+        }
+        if (observer != nullptr) observer->KeyMatched(line_number, line, key, number);
+        break;
+      }
+      case Step::kForcedVehicleRule:
+        if (TrafficConfig.ForcedVehicleID >= 130 && TrafficConfig.ForcedVehicleID <= 236)
+          TrafficConfig.ForcedVehicleSet = true;
+        break;
+      case Step::kSlotRule:
+        if (AutosaveConfig.Slot < 1 || AutosaveConfig.Slot > 8) AutosaveConfig.Slot = 8;
+        break;
+      case Step::kPickupsSeedRule:
+        if (!PickupConfig.PickupsCustomSeed.empty()) PickupConfig.PickupsCustomSeedSet = true;
+        break;
+      case Step::kMissionSeedRule:
+        if (!MissionConfig.MissionCustomSeed.empty()) MissionConfig.MissionCustomSeedSet = true;
+        break;
+    }
+  }
+  if (observer != nullptr) observer->LineRead(line_number, line, matched);
+  return matched;
+}
+
+void ReadConfigText(std::string_view bytes, ConfigObserver* observer) {
+  size_t line_number = 0;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (end == std::string_view::npos) {
+      bytes = {};
+    } else {
+      bytes.remove_prefix(end + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+    }
+    ReadConfigLine(line, observer, ++line_number);
+  }
+}
+
+void ResetSettings() {
+  GeneralConfig = {};
+  ScriptVehicleConfig = {};
+  RCVehicleConfig = {};
+  ParkedVehicleConfig = {};
+  TrafficConfig = {};
+  WeaponConfig = {};
+  ColourConfig = {};
+  AutosaveConfig = {};
+  VoiceLineConfig = {};
+  PickupConfig = {};
+  PlayerConfig = {};
+  PedConfig = {};
+  CutsceneConfig = {};
+  MissionConfig = {};
+}

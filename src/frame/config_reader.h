@@ -1,0 +1,272 @@
+// Reading "config.cfg": the keys, the reading rules and the default text.
+//
+// Nothing here touches the host or the file system, so the companion tool
+// reads a file with exactly the rules the plug-in uses.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/settings.h"
+
+enum class SettingType : uint8_t { kBoolean, kInteger, kText };
+
+// One key of the file and the setting it sets. Exactly one of the three
+// pointers is set, the one of `type`.
+struct SettingKey {
+  std::string_view name;
+  SettingType type;
+  bool* boolean = nullptr;
+  int32_t* integer = nullptr;
+  std::string* text = nullptr;
+};
+
+constexpr size_t kSettingCount = 66;
+
+// Every key, in the order of the settings table (the order the tool prints
+// them in). Reading goes by feature group instead; the two orders give the
+// same result because no key name is a substring of another.
+extern const std::array<SettingKey, kSettingCount> SettingKeys;
+
+// Told about each line as it is read, so that the tool can explain a file;
+// the plug-in reads without one.
+class ConfigObserver {
+ public:
+  // `line` (numbered from 1) names `key`. For an integer key, `number` is the
+  // value the line yields, none when the setting stays as it was.
+  virtual void KeyMatched(size_t line_number, std::string_view line, const SettingKey& key,
+                          std::optional<int32_t> number) = 0;
+  // Every rule has seen `line`; `keys_matched` keys took a value from it.
+  virtual void LineRead(size_t line_number, std::string_view line, int keys_matched) = 0;
+
+ protected:
+  ~ConfigObserver() = default;
+};
+
+// Reads a whole file's bytes, line by line: a line ends at a line feed, a
+// carriage return right before it is not part of the line, and a last line
+// without a line feed counts. Any bytes are fine (NUL, binary, very long
+// lines). May throw std::bad_alloc while storing a text value.
+void ReadConfigText(std::string_view bytes, ConfigObserver* observer = nullptr);
+
+// Offers one line to every setting, then applies the after-line rules.
+// Returns the number of keys the line names.
+int ReadConfigLine(std::string_view line, ConfigObserver* observer = nullptr,
+                   size_t line_number = 0);
+
+// The integer rule: the first white-space separated word that begins with an
+// optionally signed decimal number fitting in 32 bits; none if no word does.
+std::optional<int32_t> FirstNumberWord(std::string_view line);
+
+// The text rule's value: the whole line when it has no double quote,
+// otherwise the last odd-numbered quoted piece (with the 256-byte skip after
+// each piece). A view into `line`.
+std::string_view QuotedTextValue(std::string_view line);
+
+// Every setting back to its initial value (booleans false, texts empty,
+// "Slot" 8, other integers 0; derived settings false).
+void ResetSettings();
+
+// The default file: 175 lines with LF line ends and no final line end. The
+// text begins on the line after the opening delimiter; substr(1) drops that
+// line feed.
+inline constexpr std::string_view DefaultConfigText = std::string_view(R"cfg(
+# Palmshore Harlequinox Configuration #
+
+###########################################
+# General Configuration
+
+DisableReplays = false
+ModifyCredits = true
+
+###########################################
+# Script Vehicles Randomizer
+ScriptVehiclesRandomizer = true
+
+# Allow certain side missions to be activated by any vehicle
+
+OffroadMissions = true # (Trial by Dirt (bikes only), Test Track (cars only), PCJ Playground, Cone Crazy)
+RCMissions = true # (RC Raider Pickup, RC Bandit Race, RC Baron Race)
+ChopperCheckpoints = true # (Will only be activated by helicopters)
+PizzaBoy = true # (Activate and use any vehicle for pizza boy)
+
+###########################################
+# RC Vehicles Randomizer
+RandomizeRCVehicles = true
+
+# Experimental - this feature may cause crashes, softlocks or possibly lag
+# It is currently known that you are unable to re-enter RC vehicles once exited
+
+AllowPlayerToDriveRCVehicles = false
+
+###########################################
+# Parked Vehicles Randomizer
+ParkedVehiclesRandomizer = true
+
+###########################################
+# Colour Randomizer
+
+# Vehicles
+RandomizeVehicleColours = true
+
+# HUD
+RandomizeHUDColours = true
+VibrantStaticHUDColours = false
+RainbowHUDColours = false
+
+# Markers
+RandomizeMarkerColours = true
+StaticMarkerColours = false
+
+# Pickups
+RandomizePickupColours = true
+StaticPickupColours = false
+
+# Lazer Scope
+RandomizeLazerScopeColour = true
+StaticLazerScopeColours = false
+
+# Explosions
+RandomizeExplosionColours = true
+StaticExplosionColours = false
+
+###########################################
+# Traffic Randomizer
+TrafficRandomizer = true
+
+# Randomizes police vehicles which intercept you on some roads
+RandomizeScriptedCopCars = true
+
+RandomizeRoadblocks = true
+
+# Vehicle types allowed to spawn in traffic
+EnableCars = true
+EnableBikes = true
+EnableRC = true
+EnableBoats = true
+EnableHelis = true
+
+# Additional vehicles
+EnableDeadDodo = true
+EnableAirTrain = true
+
+# Force a vehicle with its ID, set to an invalid value to disable
+ForcedVehicleID = 0
+
+###########################################
+# Weapon Randomizer
+WeaponRandomizer = true
+
+# Randomizes the weapons differently to reduce the chances of peds being given melee weapons
+
+ReduceMeleeWeapons = false
+
+# Allows peds to be given the missile - WARNING: When dropped this flashes heavily, may effect certain
+# people with epilepsy or sensitivity - may also cause game crashes
+
+AllowRocketMissile = false
+
+# Tear gas can sometimes cause lag when used by peds
+AllowTearGas = true
+
+###########################################
+# Pickups Randomizer
+
+# Randomizes weapons, health, armour, adrenaline, bribe stars and mission pickups
+# This feature is safe to use, though pickups are saved to the save file
+ 
+PickupsRandomizer = true
+
+# Randomizes the weapons dropped by dead peds
+RandomizePedWeaponDrops = true
+
+# Allowed pickup types
+EnableWeapons = true
+EnableHealth = true
+EnableArmour = true
+EnableAdrenaline = true
+EnableBribes = true
+EnableCellphone = true
+EnableBriefcase = true
+EnableKeycard = true
+
+# Randomize a small amount of money given by a briefcase pickup
+MoneyInBriefcase = true
+
+# Enter your own seed - if empty, the seed will be random
+PickupsCustomSeed = ""
+
+###########################################
+# Player Randomizer
+PlayerRandomizer = true
+
+RandomizePlayerOutfits = true
+IncludeSpecialModels = true
+
+RandomizeOnFades = true
+
+###########################################
+# Ped Randomizer
+PedRandomizer = true
+
+# Special models will also be able to become player models
+IncludePlayerModels = true
+
+# Randomizes generic peds on the streets, in vehicles and some missions
+RandomizeGenericPeds = true
+
+# Randomizes cops on the streets, in vehicles and at roadblocks
+RandomizeCopPeds = true
+
+###########################################
+# Mission Randomizer
+MissionRandomizer = true
+
+# Enter your own seed - if empty, the seed will be random
+MissionCustomSeed = ""
+
+# Force a specific mission
+ForcedMission = 0
+
+###########################################
+# Cutscene Randomizer
+CutsceneRandomizer = true
+
+###########################################
+# Voice Line Randomizer
+VoiceLineRandomizer = true
+
+# Matches the subtitles to the randomized voice line
+MatchSubtitles = true
+
+# Phonecall ringtones will loop the same sound over being re-randomized
+LoopPhoneRingtone = true
+
+###########################################
+# Autosave
+Autosave = true
+Slot = 8)cfg")
+                                                          .substr(1);
+
+namespace config_text_checks {
+constexpr size_t CountLineFeeds(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+constexpr std::string_view Line(std::string_view text, size_t number) {
+  for (; number > 1; --number) text.remove_prefix(text.find('\n') + 1);
+  return text.substr(0, text.find('\n'));
+}
+// An editor that strips trailing blanks, or a checkout with CR LF, would
+// change the text silently; these catch it.
+static_assert(CountLineFeeds(DefaultConfigText) == 174);
+static_assert(DefaultConfigText.find('\r') == std::string_view::npos);
+static_assert(Line(DefaultConfigText, 104) == " ");
+static_assert(Line(DefaultConfigText, 1) == "# Palmshore Harlequinox Configuration #");
+static_assert(DefaultConfigText.ends_with("\nSlot = 8"));
+}  // namespace config_text_checks
