@@ -1,0 +1,60 @@
+#include "host/script_command.h"
+
+#include <cstring>
+
+#include "host/host_items.h"
+
+namespace {
+
+// Large enough for every field the executor touches on a thread.
+constexpr size_t kScratchThreadSize = 0x100;
+// The opcode, then a type byte and four value bytes per argument; the rest
+// stays zero so that the executor never reads stale bytes after the command.
+constexpr size_t kCommandBufferSize = 64;
+static_assert(2 + kMaxScriptArguments * 5 <= kCommandBufferSize);
+
+constexpr char kScratchName[] = "hqxcmd";
+static_assert(sizeof kScratchName <= 9,
+              "script names hold at most 8 characters");
+
+alignas(16) constinit uint8_t ScratchThread[kScratchThreadSize] = {};
+alignas(16) constinit uint8_t CommandBuffer[kCommandBufferSize] = {};
+constinit bool CommandRunning = false;
+
+void PutLittleEndian(uint8_t *at, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+void RunScriptCommand(uint16_t opcode,
+                      std::initializer_list<ScriptArgument> args) {
+  if (args.size() > kMaxScriptArguments || CommandRunning)
+    return;
+
+  std::memset(CommandBuffer, 0, sizeof CommandBuffer);
+  CommandBuffer[0] = static_cast<uint8_t>(opcode);
+  CommandBuffer[1] = static_cast<uint8_t>(opcode >> 8);
+  size_t at = 2;
+  for (const ScriptArgument &a : args) {
+    CommandBuffer[at] = a.type;
+    PutLittleEndian(CommandBuffer + at + 1, a.bits);
+    at += 5;
+  }
+
+  std::memset(ScratchThread, 0, sizeof ScratchThread);
+  std::memcpy(ScratchThread + host::kScriptName, kScratchName,
+              sizeof kScratchName);
+  // The executor reads at script space + position with 32-bit wrap-around,
+  // so a buffer below script space is reached too.
+  const uint32_t buffer =
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(CommandBuffer));
+  host::Field<uint32_t>(ScratchThread, host::kScriptPosition) =
+      buffer - host::kScriptSpace;
+
+  CommandRunning = true;
+  host::CallMember<uint32_t>(host::kExecuteCommand,
+                             static_cast<void *>(ScratchThread));
+  CommandRunning = false;
+}
