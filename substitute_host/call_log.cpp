@@ -17,7 +17,8 @@ std::vector<HostCall>& HostCalls() {
 }
 
 void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args) {
-  HostCalls().push_back({routine, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)), args});
+  HostCalls().push_back(
+      {routine, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)), args});
 }
 
 std::vector<HostCall> CallsTo(uint32_t routine) {

@@ -9,9 +9,9 @@
 namespace substitute {
 
 struct HostCall {
-  uint32_t routine;              // host address of the routine
-  uint32_t object;               // ECX of a member call, 0 for a plain call
-  std::vector<uint32_t> args;    // stack arguments as 32-bit values
+  uint32_t routine;            // host address of the routine
+  uint32_t object;             // ECX of a member call, 0 for a plain call
+  std::vector<uint32_t> args;  // stack arguments as 32-bit values
 };
 
 // Every call that a fake recorded, in order.

@@ -37,7 +37,9 @@ void HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
 
 }  // namespace
 
-void QueueParameters(std::initializer_list<uint32_t> values) { ParameterQueue().emplace_back(values); }
+void QueueParameters(std::initializer_list<uint32_t> values) {
+  ParameterQueue().emplace_back(values);
+}
 
 void LayOutFakes() {
   PlaceRoutine(host::kRequestModel, RequestModel);

@@ -55,7 +55,8 @@ void PlaceRoutine(uint32_t routine, uintptr_t fake) { PlaceRelative(routine, 0xE
 uintptr_t RelativeTarget(uintptr_t address) {
   int32_t displacement;
   std::memcpy(&displacement, reinterpret_cast<const void*>(address + 1), 4);
-  return static_cast<uintptr_t>(static_cast<uint32_t>(address + 5) + static_cast<uint32_t>(displacement));
+  return static_cast<uintptr_t>(static_cast<uint32_t>(address + 5) +
+                                static_cast<uint32_t>(displacement));
 }
 
 bool InHostImage(uintptr_t address) { return address >= kImageBegin && address < kImageEnd; }

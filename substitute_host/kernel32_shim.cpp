@@ -32,12 +32,18 @@ int64_t Clock = 0;
 
 int PosixProtection(uint32_t protection) {
   switch (protection) {
-    case shim::kPageReadOnly: return PROT_READ;
-    case shim::kPageReadWrite: return PROT_READ | PROT_WRITE;
-    case shim::kPageExecuteRead: return PROT_READ | PROT_EXEC;
-    case shim::kPageExecuteReadWrite: return PROT_READ | PROT_WRITE | PROT_EXEC;
-    case 0x10: return PROT_EXEC;
-    default: return PROT_NONE;
+    case shim::kPageReadOnly:
+      return PROT_READ;
+    case shim::kPageReadWrite:
+      return PROT_READ | PROT_WRITE;
+    case shim::kPageExecuteRead:
+      return PROT_READ | PROT_EXEC;
+    case shim::kPageExecuteReadWrite:
+      return PROT_READ | PROT_WRITE | PROT_EXEC;
+    case 0x10:
+      return PROT_EXEC;
+    default:
+      return PROT_NONE;
   }
 }
 

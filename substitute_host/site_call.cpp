@@ -7,8 +7,8 @@
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
 
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args,
-                               uint32_t count, uint32_t* removed);
+extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
+                               uint32_t* removed);
 
 namespace substitute {
 
@@ -25,8 +25,8 @@ uintptr_t PatchedTarget(uint32_t site) {
   const uint8_t opcode = *reinterpret_cast<const uint8_t*>(at);
   EXPECT_EQ(opcode, 0xE8) << "site 0x" << std::hex << site << " holds no CALL";
   const uintptr_t target = RelativeTarget(at);
-  EXPECT_FALSE(InHostImage(target)) << "site 0x" << std::hex << site
-                                    << " still calls the host at 0x" << target;
+  EXPECT_FALSE(InHostImage(target))
+      << "site 0x" << std::hex << site << " still calls the host at 0x" << target;
   return target;
 }
 

@@ -23,7 +23,8 @@ void SeedRandomEngine(uint32_t x);
 template <typename Engine>
 int32_t RandomInt(Engine& engine, int32_t min, int32_t max) {
   const uint32_t n = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
-  if (n == 0) return static_cast<int32_t>(static_cast<uint32_t>(min) + static_cast<uint32_t>(engine()));
+  if (n == 0)
+    return static_cast<int32_t>(static_cast<uint32_t>(min) + static_cast<uint32_t>(engine()));
   if (n == 1) return min;
   const uint32_t blocks = 4294967295u / n;
   const bool no_partial_block = 4294967295u % n == n - 1;

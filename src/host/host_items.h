@@ -11,18 +11,18 @@
 namespace host {
 
 // Routines.
-constexpr uint32_t kRequestModel = 0x40E310;        // plain (model, flags)
-constexpr uint32_t kLoadRequestedModels = 0x40B5F0; // plain (0)
-constexpr uint32_t kCollectParameters = 0x451010;   // member on a script thread, two arguments
-constexpr uint32_t kPlayerCharacter = 0x4BC120;     // plain (), CPed* or null
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;       // plain (), CVehicle* or null
-constexpr uint32_t kIsPlayer = 0x4F4930;            // member on a CPed, byte
+constexpr uint32_t kRequestModel = 0x40E310;         // plain (model, flags)
+constexpr uint32_t kLoadRequestedModels = 0x40B5F0;  // plain (0)
+constexpr uint32_t kCollectParameters = 0x451010;    // member on a script thread, two arguments
+constexpr uint32_t kPlayerCharacter = 0x4BC120;      // plain (), CPed* or null
+constexpr uint32_t kPlayerVehicle = 0x4BC1E0;        // plain (), CVehicle* or null
+constexpr uint32_t kIsPlayer = 0x4F4930;             // member on a CPed, byte
 
 // Variables.
-constexpr uint32_t kModelLoadStates = 0x94DDD0;  // 20-byte record per model index
-constexpr uint32_t kModelInfoTable = 0x92D4C8;   // pointer per model index
-constexpr uint32_t kRunningScript = 0x975338;    // pointer to the running script thread
-constexpr uint32_t kScriptParameters = 0x7D7438; // 32-bit slots of the current command
+constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index
+constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index
+constexpr uint32_t kRunningScript = 0x975338;     // pointer to the running script thread
+constexpr uint32_t kScriptParameters = 0x7D7438;  // 32-bit slots of the current command
 
 constexpr size_t kModelLoadStateSize = 20;
 constexpr uint32_t kModelLoadStateLoaded = 8;  // byte, 1 when loaded

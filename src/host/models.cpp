@@ -10,11 +10,13 @@ bool IsCharacterOrVehicle(int32_t model) {
 
 bool IsModelReady(int32_t model) {
   if (model < 0) return false;
-  const auto* state = reinterpret_cast<const uint8_t*>(
-      static_cast<uintptr_t>(host::kModelLoadStates) + static_cast<uint32_t>(model) * host::kModelLoadStateSize);
+  const auto* state =
+      reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(host::kModelLoadStates) +
+                                       static_cast<uint32_t>(model) * host::kModelLoadStateSize);
   if (state[host::kModelLoadStateLoaded] != 1) return false;
   if (!IsCharacterOrVehicle(model)) return true;
-  const uint32_t info = host::Var<uint32_t>(host::kModelInfoTable + static_cast<uint32_t>(model) * 4);
+  const uint32_t info =
+      host::Var<uint32_t>(host::kModelInfoTable + static_cast<uint32_t>(model) * 4);
   return info != 0 && host::Field<uint32_t>(reinterpret_cast<void*>(static_cast<uintptr_t>(info)),
                                             host::kModelInfoReadyField) != 0;
 }
