@@ -5,6 +5,7 @@
 set(HQX_HOST_FREE_SOURCES
   src/frame/config_reader.cpp
   src/frame/random.cpp
+  src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
 )
 

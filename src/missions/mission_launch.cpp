@@ -1,0 +1,85 @@
+// The mission launch command, and the save-game block that carries the
+// seed of the mission order.
+#include <cstdint>
+
+#include "frame/patching.h"
+#include "frame/settings.h"
+#include "host/call_forms.h"
+#include "host/host_items.h"
+#include "missions/mission_order.h"
+#include "missions/mission_state.h"
+
+constinit int32_t RequestedMission = -1;
+constinit int32_t ReplacementMission = -1;
+constinit bool LaunchPending = false;
+
+namespace {
+
+// Sites and the host routines called there.
+constexpr uint32_t kMissionLaunchSite = 0x608C27;  // in the mission launch command
+constexpr uint32_t kSaveBlockSite = 0x61D272;
+constexpr uint32_t kLoadBlockSite = 0x61C362;
+constexpr uint32_t kWriteSaveBlock = 0x5303D0;  // plain (buffer, uint32_t* count)
+constexpr uint32_t kReadSaveBlock = 0x530340;   // plain (bytes, count)
+
+// The launch command's parameters; entry 0 is the mission id. A fixed host
+// data address, never rebased.
+constinit uint32_t MissionParameters = host::kScriptParameters;
+
+int32_t& LaunchedMission() { return host::Var<int32_t>(MissionParameters); }
+
+// The forced mission, when "ForcedMission" names one the host can launch.
+bool MissionIsForced() {
+  return MissionConfig.ForcedMission >= 2 && MissionConfig.ForcedMission <= kLastOrderedMission;
+}
+
+// Replaces the host's collection of the launch command's parameters at
+// 0x608C27: once the mission id is in the parameter array, swap it for the
+// mission that the order (or "ForcedMission") puts in its place.
+uint32_t HOST_MEMBER MissionLaunchCall(void* thread, uint32_t a, uint32_t b) {
+  const uint32_t result = host::CallMember<uint32_t>(host::kCollectParameters, thread, a, b);
+  // Mission 1 is the start of a new game.
+  if (LaunchedMission() == 1) BuildMissionOrder(nullptr);
+  const int32_t m = LaunchedMission();
+  RequestedMission = m;
+  if (!IsRandomizableMission(m)) return result;
+
+  const int32_t r = MissionIsForced() ? MissionConfig.ForcedMission
+                                      : MissionOrder[static_cast<size_t>(m - kFirstOrderedMission)];
+  ReplacementMission = r;
+  LaunchPending = true;
+  LaunchedMission() = r;
+  // A forced 2, 36..50 or 66 has no start of its own to move the player to.
+  if (!IsRandomizableMission(r)) return result;
+  try {
+    PrepareMissionStart(r);
+  } catch (...) {
+    // The launch goes on with the player where they stand.
+  }
+  return result;
+}
+
+// Replaces the host's writer of the save-game block at 0x61D272: the block
+// gets the trailer with the current seed, whatever it holds.
+uint32_t HOST_PLAIN SaveBlockCall(uint8_t* buffer, uint32_t* count) {
+  const uint32_t result = host::CallPlain<uint32_t>(kWriteSaveBlock, buffer, count);
+  AppendSaveTrailer(buffer, count);
+  return result;
+}
+
+// Replaces the host's reader of the same block at 0x61C362: a save written
+// with the plug-in restores its order, any other gets a fresh one.
+uint32_t HOST_PLAIN LoadBlockCall(const uint8_t* bytes, uint32_t count) {
+  const uint32_t result = host::CallPlain<uint32_t>(kReadSaveBlock, bytes, count);
+  BuildMissionOrder(SaveTrailerAtEnd(bytes, count));
+  return result;
+}
+
+}  // namespace
+
+// The launch, save and load sites of the mission order.
+void InstallMissionOrderHooks() {
+  RedirectCall(kMissionLaunchSite, MissionLaunchCall);
+  RedirectCall(kSaveBlockSite, SaveBlockCall);
+  RedirectCall(kLoadBlockSite, LoadBlockCall);
+}
