@@ -223,7 +223,7 @@ TEST(SaveTrailer, TheLastWholeTrailerOfAFileIsFound) {
   std::copy(first.begin(), first.end(), file.begin() + 10);
   std::copy(second.begin(), second.end(), file.begin() + 50);
   // A marker too close to the end to hold a seed is not a trailer.
-  std::memcpy(file.data() + 90, kSaveTrailerMarker, kSaveTrailerMarkerSize);
+  std::memcpy(file.data() + 88, kSaveTrailerMarker, kSaveTrailerMarkerSize);
   ASSERT_EQ(FindLastSaveTrailer(file.data(), file.size()), 50u);
   EXPECT_EQ(SaveTrailerSeed(file.data() + 50), 2u);
   EXPECT_EQ(FindLastSaveTrailer(file.data(), 66), 50u);
