@@ -1,1 +1,52 @@
-int main() { return 0; }
+// harlequinox: the companion tool of the plug-in. Dispatches to the
+// subcommands of one table.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "commands.h"
+
+namespace {
+
+// A new subcommand is its function's declaration in commands.h and one row
+// here.
+constexpr Command kCommands[] = {
+    {"config", "show the settings a config.cfg gives the plug-in, with warnings", ConfigCommand},
+    {"default-config", "print the default config.cfg the plug-in writes", DefaultConfigCommand},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "usage: harlequinox COMMAND [ARGUMENTS]\n"
+      "       harlequinox --help\n"
+      "\n"
+      "Commands:\n",
+      out);
+  for (const Command& c : kCommands) std::fprintf(out, "  %-16s %s\n", c.name, c.summary);
+  std::fputs("\nRun \"harlequinox COMMAND --help\" for what a command takes.\n", out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    try {
+      return c.run(argc - 1, argv + 1);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "harlequinox %s: %s\n", c.name, e.what());
+      return kExitFailure;
+    }
+  }
+  std::fprintf(stderr, "harlequinox: unknown command \"%s\"\n\n", argv[1]);
+  PrintUsage(stderr);
+  return kExitUsage;
+}

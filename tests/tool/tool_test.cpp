@@ -1,0 +1,282 @@
+// The companion tool, run as a player runs it: a subprocess with its own
+// standard output and error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../tools/harlequinox/quoting.h"
+#include "../common/default_file_values.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Tool : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hqx-tool-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Writes `bytes` as a file in the test's folder and returns its path.
+  std::string File(const std::string& bytes, const std::string& name = "config.cfg") {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  Outcome Harlequinox(const std::vector<std::string>& args) {
+    const std::string out_path = (folder_ / "stdout").string();
+    const std::string err_path = (folder_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> words = {HQX_TOOL_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Outcome run;
+    pid_t pid;
+    if (posix_spawn(&pid, HQX_TOOL_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << HQX_TOOL_PATH;
+      return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    run.out = FileBytes(out_path);
+    run.err = FileBytes(err_path);
+    return run;
+  }
+
+  fs::path folder_;
+};
+
+// The value that `"name": ` is followed by in the tool's JSON, up to the end
+// of its line (without a separating comma).
+std::string JsonValue(const std::string& json, const std::string& name) {
+  const std::string label = "\"" + name + "\": ";
+  const size_t at = json.find(label);
+  if (at == std::string::npos) return "(missing)";
+  const size_t begin = at + label.size();
+  std::string value = json.substr(begin, json.find('\n', begin) - begin);
+  if (value.ends_with(',')) value.pop_back();
+  return value;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+    lines.push_back(text.substr(begin, end - begin));
+  if (begin < text.size()) lines.push_back(text.substr(begin));
+  return lines;
+}
+
+uint32_t Fnv1a(const std::string& bytes) {
+  uint32_t h = 0x811C9DC5u;
+  for (unsigned char b : bytes) h = (h ^ b) * 16777619u;
+  return h;
+}
+
+struct EdgeCase {
+  std::string file;
+  std::vector<std::pair<std::string, std::string>> expected;  // name, JSON value
+};
+
+TEST_F(Tool, ConfigJsonFollowsTheReadingRules) {
+  const std::vector<EdgeCase> cases = {
+      {"AllowTearGas = false # true\n", {{"AllowTearGas", "true"}}},
+      {"TrafficRandomizer = true\nTrafficRandomizer = True\n", {{"TrafficRandomizer", "false"}}},
+      {"Autosave = true\n# Autosave\n", {{"Autosave", "false"}}},
+      {"Slot = 3\nSlot = 0\n", {{"Slot", "8"}}},
+      {"Slot = 3\nSlot = 9\n", {{"Slot", "8"}}},
+      {"Slot = 3\nSlot = -3\n", {{"Slot", "8"}}},
+      {"Slot = 5 6\n", {{"Slot", "5"}}},
+      {"Slot = 3\nSlot = eight\n", {{"Slot", "3"}}},
+      {"ForcedMission = 5\nForcedMission=3\n", {{"ForcedMission", "5"}}},
+      {"ForcedVehicleID = 236\n", {{"ForcedVehicleID", "236"}, {"ForcedVehicleSet", "true"}}},
+      {"ForcedVehicleID = 237\n", {{"ForcedVehicleID", "237"}, {"ForcedVehicleSet", "false"}}},
+      {"ForcedVehicleID = 129\n", {{"ForcedVehicleID", "129"}, {"ForcedVehicleSet", "false"}}},
+      {"ForcedVehicleID = 200\nForcedVehicleID = 0\n",
+       {{"ForcedVehicleID", "0"}, {"ForcedVehicleSet", "true"}}},
+      {"MissionCustomSeed = \"\"\n",
+       {{"MissionCustomSeed", "\"\""}, {"MissionCustomSeedSet", "false"}}},
+      {"MissionCustomSeed = \"0\"\n",
+       {{"MissionCustomSeed", "\"0\""}, {"MissionCustomSeedSet", "true"}}},
+      {"RandomizeRCVehicles = true EnableRC\n",
+       {{"RandomizeRCVehicles", "true"}, {"EnableRC", "true"}}},
+      {"PickupsCustomSeed = abc\r\n",
+       {{"PickupsCustomSeed", "\"PickupsCustomSeed = abc\""}, {"PickupsCustomSeedSet", "true"}}},
+  };
+  for (const EdgeCase& c : cases) {
+    const Outcome run = Harlequinox({"config", File(c.file), "--json"});
+    ASSERT_EQ(run.status, 0) << c.file << run.err;
+    for (const auto& [name, value] : c.expected)
+      EXPECT_EQ(JsonValue(run.out, name), value) << c.file << name;
+  }
+}
+
+TEST_F(Tool, DefaultConfigIsTheDefaultTextAndReadsAsTheDefaultColumn) {
+  const Outcome text = Harlequinox({"default-config"});
+  ASSERT_EQ(text.status, 0);
+  EXPECT_EQ(text.out.size(), 4402u);
+  EXPECT_EQ(Fnv1a(text.out), 0x569A6CDAu);  // the shipped text, LF line ends, no final one
+  EXPECT_EQ(text.err, "");
+
+  const Outcome json = Harlequinox({"config", File(text.out), "--json"});
+  ASSERT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "") << "the default file needs no warning";
+  size_t previous = 0;
+  for (const ExpectedSetting& e : kDefaultFileValues) {
+    EXPECT_EQ(JsonValue(json.out, std::string(e.name)), e.json) << e.name;
+    const size_t at = json.out.find("\"" + std::string(e.name) + "\":");
+    EXPECT_GT(at, previous) << e.name << " out of table order";
+    previous = at;
+  }
+  EXPECT_EQ(json.out.substr(0, 17), "{\n  \"settings\": {");
+  for (const char* derived : {"ForcedVehicleSet", "MissionCustomSeedSet", "PickupsCustomSeedSet"})
+    EXPECT_EQ(JsonValue(json.out, derived), "false");
+  EXPECT_GT(json.out.find("\"derived\": {"), previous);
+}
+
+TEST_F(Tool, PlainOutputListsEverySettingThenTheDerivedOnes) {
+  const Outcome run = Harlequinox({"config", File("Slot = 5\nMissionCustomSeed = \"s\"\n")});
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 66u + 1 + 3);
+  for (size_t i = 0; i < kDefaultFileValues.size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with(std::string(kDefaultFileValues[i].name) + " = ")) << lines[i];
+  EXPECT_EQ(lines[0], "DisableReplays = false");
+  EXPECT_EQ(lines[65], "Slot = 5");
+  EXPECT_NE(run.out.find("\nMissionCustomSeed = \"s\"\n"), std::string::npos);
+  EXPECT_EQ(lines[66], "# derived");
+  EXPECT_EQ(lines[67], "ForcedVehicleSet = false");
+  EXPECT_EQ(lines[68], "MissionCustomSeedSet = true");
+  EXPECT_EQ(lines[69], "PickupsCustomSeedSet = false");
+}
+
+TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
+  const std::string path = File(
+      "# my settings\n"             // 1: nothing to say
+      "TraficRandomizer = true\n"   // 2
+      "TrafficRandomizer = True\n"  // 3
+      "Slot=8\n"                    // 4
+      "Slot = 12\n"                 // 5
+      "ForcedVehicleID = 300\n"     // 6
+      "ForcedVehicleID = 0\n"       // 7: 0 is "off", nothing to say
+      "ForcedVehicleID = 200\n"     // 8: a vehicle is forced
+      "ForcedVehicleID = 0\n"       // 9: ...and stays forced
+      "AllowTearGas = false\n"      // 10
+      "  # AllowTearGas = true\n"   // 11: the last line naming it
+      "ForcedMission = 80\n"        // 12
+      "Foo = 3\n"                   // 13: nothing close to suggest
+      "enablecars = true\n"         // 14
+      "Slot = 4");                  // 15: fine
+  const Outcome run = Harlequinox({"config", path});
+  EXPECT_EQ(run.status, 0) << "warnings do not fail the command";
+  const std::vector<std::pair<int, std::string>> expected = {
+      {2,
+       "\"TraficRandomizer\" is not a setting; the line sets nothing; "
+       "did you mean \"TrafficRandomizer\"?"},
+      {3, "\"TrafficRandomizer\" reads as false"},
+      {4, "\"Slot\" takes no number from this line"},
+      {5, "\"Slot\" = 12 is not a save slot (1 to 8) and reads as 8"},
+      {6, "\"ForcedVehicleID\" = 300 is not a vehicle model"},
+      {9, "\"ForcedVehicleID\" = 0 does not switch off the vehicle an earlier line forced"},
+      {11, "starts with \"#\" but still sets \"AllowTearGas\" (to true)"},
+      {12, "\"ForcedMission\" = 80 is not a mission"},
+      {13, "\"Foo\" is not a setting; the line sets nothing"},
+      {14, "\"enablecars\" is not a setting; the line sets nothing; did you mean \"EnableCars\"?"},
+  };
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), expected.size()) << run.err;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string prefix = path + ":" + std::to_string(expected[i].first) + ": ";
+    EXPECT_TRUE(lines[i].starts_with(prefix)) << lines[i];
+    EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(lines[8], path + ":13: \"Foo\" is not a setting; the line sets nothing");
+  EXPECT_NE(run.out.find("\nSlot = 4\n"), std::string::npos);
+}
+
+TEST_F(Tool, JsonTextsAreEscapedByteForByte) {
+  // A value never holds a quote (quotes delimit it), so the escaping of one
+  // is seen on the function the tool prints with.
+  EXPECT_EQ(QuotedText("a\"b\\c\x01\x7F\xE9~ "), R"("a\"b\\c\u0001\u007F\u00E9~ ")");
+  const Outcome run =
+      Harlequinox({"config", File("MissionCustomSeed = \"back\\slash\ttab\x01\xFF\"\n"), "--json"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(JsonValue(run.out, "MissionCustomSeed"), R"("back\\slash\u0009tab\u0001\u00FF")");
+}
+
+TEST_F(Tool, ExitStatusesAndHelp) {
+  const std::string missing = (folder_ / "no-such.cfg").string();
+  const Outcome absent = Harlequinox({"config", missing});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_NE(absent.err.find(missing), std::string::npos) << absent.err;
+  EXPECT_EQ(absent.out, "");
+  EXPECT_EQ(Harlequinox({"config", folder_.string()}).status, 1) << "a folder is not a file";
+
+  const std::string file = File("");
+  for (const std::vector<std::string>& usage : std::vector<std::vector<std::string>>{
+           {},
+           {"frobnicate"},
+           {"config"},
+           {"config", "--jsn", file},
+           {"config", file, file},
+           {"default-config", "extra"},
+       }) {
+    const Outcome run = Harlequinox(usage);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(usage);
+    EXPECT_NE(run.err.find("usage: harlequinox"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+
+  const Outcome top = Harlequinox({"--help"});
+  EXPECT_EQ(top.status, 0);
+  EXPECT_NE(top.out.find("config "), std::string::npos);
+  EXPECT_NE(top.out.find("default-config "), std::string::npos);
+  for (const char* command : {"config", "default-config"}) {
+    const Outcome help = Harlequinox({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_NE(help.out.find(std::string("usage: harlequinox ") + command), std::string::npos);
+    EXPECT_EQ(help.err, "");
+  }
+  EXPECT_EQ(Harlequinox({"config", file}).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// harlequinox config: what a config.cfg gives the plug-in, read with the
+// plug-in's own reader, and warnings about the lines the plug-in would read
+// differently from what the player probably meant (it says nothing itself).
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+#include "frame/config_reader.h"
+#include "quoting.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: harlequinox config FILE [--json]\n"
+    "\n"
+    "Reads FILE (a config.cfg) with exactly the plug-in's rules and prints every\n"
+    "setting it ends up with, one per line as \"Key = value\", then the derived\n"
+    "settings. Lines the plug-in would ignore or read differently from what\n"
+    "they seem to say are reported on standard error as FILE:LINE: message.\n"
+    "\n"
+    "  --json   print {\"settings\": {...}, \"derived\": {...}} instead; the\n"
+    "           settings in the order of the settings table\n"
+    "  --help   print this help\n"
+    "\n"
+    "Texts are printed in double quotes: printable ASCII as itself with \\\" and\n"
+    "\\\\ escaped, every other byte as \\u00XX (two upper-case hex digits).\n"
+    "\n"
+    "Exit status: 0 when FILE was read (warnings or not), 1 when it cannot be\n"
+    "read, 2 on wrong usage.\n";
+
+int UsageError(const char* what, const char* argument) {
+  std::fprintf(stderr, "harlequinox config: %s%s%s\n\n%s", what, argument ? " " : "",
+               argument ? argument : "", kUsage);
+  return kExitUsage;
+}
+
+std::string ValueText(const SettingKey& key) {
+  switch (key.type) {
+    case SettingType::kBoolean:
+      return *key.boolean ? "true" : "false";
+    case SettingType::kInteger:
+      return std::to_string(*key.integer);
+    case SettingType::kText:
+      return QuotedText(*key.text);
+  }
+  return {};
+}
+
+struct Derived {
+  const char* name;
+  const bool* value;
+};
+constexpr Derived kDerived[] = {
+    {"ForcedVehicleSet", &TrafficConfig.ForcedVehicleSet},
+    {"MissionCustomSeedSet", &MissionConfig.MissionCustomSeedSet},
+    {"PickupsCustomSeedSet", &PickupConfig.PickupsCustomSeedSet},
+};
+
+// ---- Diagnostics
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                     [](char a, char b) { return Lower(a) == Lower(b); }) != text.end();
+}
+
+// A comment as the player sees it: the line's first non-blank byte is '#'.
+bool LooksLikeComment(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+// "Word = ...": the word, when the line looks like it sets a setting.
+std::optional<std::string_view> AssignedWord(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || !IsIdentifierStart(line[i])) return std::nullopt;
+  const size_t begin = i;
+  while (i < line.size() && IsIdentifierChar(line[i])) ++i;
+  const std::string_view word = line.substr(begin, i - begin);
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || line[i] != '=') return std::nullopt;
+  return word;
+}
+
+// Edit distance, ignoring case (the plug-in does not, which is the point of
+// suggesting the right spelling).
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min(
+          {row[j] + 1, row[j - 1] + 1, diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The key a misspelt word most likely meant; none when no key is close.
+std::optional<std::string_view> NearestKey(std::string_view word) {
+  constexpr size_t kLongestWorthTrying = 64;  // every key is far shorter
+  if (word.size() > kLongestWorthTrying) return std::nullopt;
+  std::optional<std::string_view> best;
+  size_t best_distance = std::max<size_t>(1, word.size() / 3) + 1;
+  for (const SettingKey& key : SettingKeys) {
+    const size_t d = EditDistance(word, key.name);
+    if (d < best_distance) {
+      best_distance = d;
+      best = key.name;
+    }
+  }
+  return best;
+}
+
+struct Diagnostic {
+  size_t line;
+  std::string message;
+};
+
+class Explainer final : public ConfigObserver {
+ public:
+  void KeyMatched(size_t line_number, std::string_view line, const SettingKey& key,
+                  std::optional<int32_t> number) override {
+    const std::string name = "\"" + std::string(key.name) + "\"";
+    const bool comment = LooksLikeComment(line);
+    last_[&key - SettingKeys.data()] = {line_number, comment};
+    switch (key.type) {
+      case SettingType::kBoolean:
+        if (!*key.boolean && ContainsIgnoringCase(line, "true"))
+          Add(line_number, name + " reads as false: only \"true\" in lower case switches it on");
+        break;
+      case SettingType::kInteger:
+        if (!number) {
+          if (!comment)
+            Add(line_number,
+                name + " takes no number from this line (write \"" + std::string(key.name) +
+                    " = 8\", with blanks around \"=\"); it stays " + std::to_string(*key.integer));
+          break;
+        }
+        CheckNumber(line_number, key, name, *number);
+        break;
+      case SettingType::kText:
+        break;
+    }
+  }
+
+  void LineRead(size_t line_number, std::string_view line, int keys_matched) override {
+    if (keys_matched != 0) return;
+    const std::optional<std::string_view> word = AssignedWord(line);
+    if (!word) return;
+    std::string message = "\"" + std::string(*word) + "\" is not a setting; the line sets nothing";
+    if (const std::optional<std::string_view> key = NearestKey(*word))
+      message += "; did you mean \"" + std::string(*key) + "\"?";
+    Add(line_number, std::move(message));
+  }
+
+  // The warnings, in line order, once the whole file is read.
+  std::vector<Diagnostic> Finish() {
+    for (size_t i = 0; i < SettingKeys.size(); ++i) {
+      if (!last_[i].comment) continue;
+      const SettingKey& key = SettingKeys[i];
+      Add(last_[i].line, "this line starts with \"#\" but still sets \"" + std::string(key.name) +
+                             "\" (to " + ValueText(key) +
+                             "): every line that names a key sets it, and this is the last one");
+    }
+    std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return std::move(diagnostics_);
+  }
+
+ private:
+  void Add(size_t line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+
+  void CheckNumber(size_t line_number, const SettingKey& key, const std::string& name,
+                   int32_t value) {
+    const std::string shown = name + " = " + std::to_string(value);
+    if (key.integer == &AutosaveConfig.Slot) {
+      if (value < 1 || value > 8)
+        Add(line_number, shown + " is not a save slot (1 to 8) and reads as 8");
+    } else if (key.integer == &TrafficConfig.ForcedVehicleID) {
+      // The reader never clears ForcedVehicleSet: once a line forced a
+      // vehicle, a later value is forced as it is, even 0.
+      const bool valid = value >= 130 && value <= 236;
+      if (TrafficConfig.ForcedVehicleSet && !valid)
+        Add(line_number, shown +
+                             " does not switch off the vehicle an earlier line forced: "
+                             "traffic would be forced to model " +
+                             std::to_string(value));
+      else if (!valid && value != 0)
+        Add(line_number, shown + " is not a vehicle model (130 to 236): no vehicle is forced");
+    } else if (key.integer == &MissionConfig.ForcedMission) {
+      if (value != 0 && (value < 2 || value > 74))
+        Add(line_number, shown + " is not a mission (2 to 74): the mission order is used");
+    }
+  }
+
+  struct LastLine {
+    size_t line = 0;
+    bool comment = false;
+  };
+  std::array<LastLine, kSettingCount> last_{};
+  std::vector<Diagnostic> diagnostics_;
+};
+
+// ---- Output
+
+std::string PlainOutput() {
+  std::string out;
+  for (const SettingKey& key : SettingKeys)
+    out += std::string(key.name) + " = " + ValueText(key) + "\n";
+  out += "# derived\n";
+  for (const Derived& d : kDerived)
+    out += std::string(d.name) + " = " + (*d.value ? "true\n" : "false\n");
+  return out;
+}
+
+std::string JsonOutput() {
+  std::string out = "{\n  \"settings\": {\n";
+  for (size_t i = 0; i < SettingKeys.size(); ++i) {
+    out += "    " + QuotedText(SettingKeys[i].name) + ": " + ValueText(SettingKeys[i]);
+    out += i + 1 < SettingKeys.size() ? ",\n" : "\n";
+  }
+  out += "  },\n  \"derived\": {\n";
+  for (size_t i = 0; i < std::size(kDerived); ++i) {
+    out +=
+        std::string("    \"") + kDerived[i].name + "\": " + (*kDerived[i].value ? "true" : "false");
+    out += i + 1 < std::size(kDerived) ? ",\n" : "\n";
+  }
+  out += "  }\n}\n";
+  return out;
+}
+
+// The file's bytes; none (errno kept) when it cannot be opened or read.
+std::optional<std::string> ReadFile(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error != 0 ? error : EIO;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int ConfigCommand(int argc, char** argv) {
+  const char* path = nullptr;
+  bool json = false;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!options_done && (arg == "--help" || arg == "-h")) {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (!options_done && arg == "--json") {
+      json = true;
+    } else if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option", argv[i]);
+    } else if (path != nullptr) {
+      return UsageError("more than one FILE:", argv[i]);
+    } else {
+      path = argv[i];
+    }
+  }
+  if (path == nullptr) return UsageError("missing FILE", nullptr);
+
+  errno = 0;
+  const std::optional<std::string> bytes = ReadFile(path);
+  if (!bytes) {
+    std::fprintf(stderr, "harlequinox config: cannot read \"%s\": %s\n", path,
+                 errno != 0 ? std::strerror(errno) : "unknown error");
+    return kExitFailure;
+  }
+
+  Explainer explainer;
+  ReadConfigText(*bytes, &explainer);
+  for (const Diagnostic& d : explainer.Finish())
+    std::fprintf(stderr, "%s:%s: %s\n", path, std::to_string(d.line).c_str(), d.message.c_str());
+
+  const std::string out = json ? JsonOutput() : PlainOutput();
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::fputs("harlequinox config: cannot write to standard output\n", stderr);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
