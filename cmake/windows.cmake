@@ -1,14 +1,59 @@
 # The product: harlequinox.asi, a 32-bit PE DLL with no exports that imports
-# from system DLLs only.
-add_library(harlequinox_asi SHARED ${HQX_PLUGIN_SOURCES}
-  src/platform/kernel32_windows.cpp
-  src/platform/dll_entry.cpp)
-target_link_libraries(harlequinox_asi PRIVATE hqx_host_free)
-set_target_properties(harlequinox_asi PROPERTIES PREFIX "" OUTPUT_NAME harlequinox SUFFIX ".asi")
-target_link_options(harlequinox_asi PRIVATE -static -static-libgcc -static-libstdc++
-  -Wl,--exclude-all-symbols)
+# from system DLLs only (KERNEL32.dll, msvcrt.dll). Also the Windows build of
+# the companion tool and the stand-in host of the Wine check.
+enable_language(RC)
 
-add_executable(harlequinox_exe tools/harlequinox/main.cpp)
+# The game folder holds no C++ run-time DLLs: link the run-time, libgcc and
+# (with the posix thread model) winpthreads into each binary.
+set(HQX_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# Release binaries carry no symbol table.
+set(HQX_STRIP $<$<CONFIG:Release,MinSizeRel>:-s>)
+
+# Version text of the resource scripts.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hqx_version.h @ONLY CONTENT
+"#define HQX_VERSION_MAJOR @PROJECT_VERSION_MAJOR@
+#define HQX_VERSION_MINOR @PROJECT_VERSION_MINOR@
+#define HQX_VERSION_PATCH @PROJECT_VERSION_PATCH@
+#define HQX_VERSION_TEXT \"@PROJECT_VERSION@\"
+")
+
+# The plug-in's own code. Only the entry file may construct anything at load:
+# the no_dynamic_init test below looks at exactly these objects.
+add_library(hqx_plugin_objects OBJECT ${HQX_PLUGIN_SOURCES} src/platform/kernel32_windows.cpp)
+target_link_libraries(hqx_plugin_objects PUBLIC hqx_host_free)
+
+add_library(harlequinox_asi SHARED src/platform/dll_entry.cpp src/platform/version.rc)
+target_link_libraries(harlequinox_asi PRIVATE hqx_plugin_objects hqx_host_free)
+target_include_directories(harlequinox_asi PRIVATE ${CMAKE_BINARY_DIR}/generated)
+set_target_properties(harlequinox_asi PROPERTIES PREFIX "" OUTPUT_NAME harlequinox SUFFIX ".asi"
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/no_exports.ld)
+# No export directory at all: --exclude-all-symbols exports nothing, and the
+# script drops the empty export table GNU ld would still write for a DLL.
+target_link_options(harlequinox_asi PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP}
+  -Wl,--exclude-all-symbols -Wl,-T,${CMAKE_SOURCE_DIR}/src/platform/no_exports.ld)
+
+file(GLOB HQX_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/harlequinox/*.cpp)
+add_executable(harlequinox_exe ${HQX_TOOL_SOURCES} src/platform/version.rc)
 target_link_libraries(harlequinox_exe PRIVATE hqx_host_free)
+target_include_directories(harlequinox_exe PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(harlequinox_exe PRIVATE $<$<COMPILE_LANGUAGE:RC>:HQX_RC_TOOL>)
 set_target_properties(harlequinox_exe PROPERTIES OUTPUT_NAME harlequinox)
-target_link_options(harlequinox_exe PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP})
+
+# The Wine check's stand-in for the host executable: loaded at the 1.0
+# executable's base, with an uninitialised section over the host's range
+# [0x401000, 0xB00000) and its own code and data above it. Fixed base, no
+# relocations: the host's addresses must be where the plug-in expects them.
+add_executable(standin_host wine_check/standin_host.cpp wine_check/host_range.S)
+target_include_directories(standin_host PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
+  -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
+  -Wl,--section-start,.hostimg=0x401000 -Wl,--section-start,.text=0xB00000)
+
+enable_testing()
+# Global objects of the plug-in must be constant-initialised, so that the
+# entry file's one object is the only code that runs at load.
+add_test(NAME no_dynamic_init
+  COMMAND sh ${CMAKE_SOURCE_DIR}/wine_check/check_static_init.sh ${CMAKE_OBJDUMP}
+    "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
+  COMMAND_EXPAND_LISTS)

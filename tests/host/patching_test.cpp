@@ -1,10 +1,11 @@
 // The patching primitives on the substitute host's code pages.
+#include "frame/patching.h"
+
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <cstring>
 
-#include "frame/patching.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
 #include "substitute_host/plugin_launcher.h"

@@ -1,11 +1,11 @@
 // The shared random source: the engine, the exact range draw, the text hash.
+#include "frame/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
-
-#include "frame/random.h"
 
 namespace {
 
@@ -42,8 +42,9 @@ TEST(RandomInt, EqualBoundsDoNotAdvanceTheEngine) {
 TEST(RandomInt, FullRangeTakesOneOutputWithItsTopBitInverted) {
   std::mt19937 engine(42), twin(42);
   const uint32_t r = twin();
-  EXPECT_EQ(RandomInt(engine, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()),
-            static_cast<int32_t>(r ^ 0x80000000u));
+  EXPECT_EQ(
+      RandomInt(engine, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()),
+      static_cast<int32_t>(r ^ 0x80000000u));
   EXPECT_EQ(engine(), twin());
 }
 
@@ -56,12 +57,12 @@ TEST(RandomInt, RejectsOnlyTheIncompleteLastBlock) {
     size_t consumed;
   };
   const Case cases[] = {
-      {0, 1, {4294967295u}, 1, 1},                   // power of two: never rejects
-      {0, 2, {4294967295u, 7}, 1, 2},                // 4294967295 mod 3 = 0: rejected
-      {0, 2, {4294967294u}, 2, 1},                   // the largest accepted output
-      {10, 12, {3}, 10, 1},                          // min is added to the remainder
-      {-3, 3, {4294967295u - 3, 8}, -2, 2},          // n = 7: the last 4 outputs rejected
-      {-3, 3, {4294967295u - 4}, 3, 1},              // just below them: accepted
+      {0, 1, {4294967295u}, 1, 1},           // power of two: never rejects
+      {0, 2, {4294967295u, 7}, 1, 2},        // 4294967295 mod 3 = 0: rejected
+      {0, 2, {4294967294u}, 2, 1},           // the largest accepted output
+      {10, 12, {3}, 10, 1},                  // min is added to the remainder
+      {-3, 3, {4294967295u - 3, 8}, -2, 2},  // n = 7: the last 4 outputs rejected
+      {-3, 3, {4294967295u - 4}, 3, 1},      // just below them: accepted
   };
   for (const Case& c : cases) {
     ScriptedOutputs source{c.outputs};
@@ -73,5 +74,6 @@ TEST(RandomInt, RejectsOnlyTheIncompleteLastBlock) {
 TEST(TextSeed, IsFnv1a) {
   EXPECT_EQ(TextSeed(""), 0x811C9DC5u);
   EXPECT_EQ(TextSeed("abc"), 0x1A47E90Bu);
-  EXPECT_EQ(TextSeed(std::string_view("\0\xff", 2)), (((0x811C9DC5u ^ 0u) * 16777619u) ^ 0xFFu) * 16777619u);
+  EXPECT_EQ(TextSeed(std::string_view("\0\xff", 2)),
+            (((0x811C9DC5u ^ 0u) * 16777619u) ^ 0xFFu) * 16777619u);
 }

@@ -1,0 +1,129 @@
+# Harlequinox: `make` builds everything into dist/, `make test` runs every
+# test, `make clean` removes build/ and dist/.
+#
+# Trees (CMake, Unix Makefiles):
+#   build/host32   the substitute host: the plug-in for 32-bit Linux, its tests
+#   build/asan     the same with AddressSanitizer and UBSan (make test only)
+#   build/tool     the companion tool for Linux
+#   build/windows  the product, the tool for Windows, the Wine check's stand-in
+
+.DEFAULT_GOAL := all
+SHELL := /bin/sh
+
+NPROC := $(shell nproc)
+BUILD_TYPE := RelWithDebInfo
+CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
+
+# Debian packages the build and the tests need.
+PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
+  wine wine32:i386 zip clang-format valgrind
+
+# Our sources, in the project's clang-format style.
+FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
+
+.PHONY: all dist test clean packages host32 asan tool windows \
+  test-host32 test-asan test-tool test-windows test-wine test-format
+
+all: host32 dist
+
+# Installs what is missing when run as root; otherwise says how and stops.
+packages:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${db:Status-Status}\n' "$$p" 2>/dev/null | grep -qx installed \
+	    || missing="$$missing $$p"; \
+	done; \
+	[ -z "$$missing" ] && exit 0; \
+	add_i386=""; \
+	if ! dpkg --print-foreign-architectures | grep -qx i386; then add_i386=yes; fi; \
+	if [ "$$(id -u)" -ne 0 ]; then \
+	  echo "Missing Debian packages:$$missing" >&2; \
+	  echo "Install them as root with:" >&2; \
+	  if [ -n "$$add_i386" ]; then \
+	    echo "  dpkg --add-architecture i386 && apt-get update && apt-get install -y$$missing" >&2; \
+	  else \
+	    echo "  apt-get update && apt-get install -y$$missing" >&2; \
+	  fi; \
+	  exit 1; \
+	fi; \
+	echo "Installing Debian packages:$$missing"; \
+	set -e; \
+	if [ -n "$$add_i386" ]; then dpkg --add-architecture i386; fi; \
+	apt-get update; \
+	DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing
+
+build/host32/Makefile: | packages
+	$(CMAKE_CONFIGURE) -B build/host32 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake \
+	  -DHQX_BUILD=host32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build/asan/Makefile: | packages
+	$(CMAKE_CONFIGURE) -B build/asan -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake \
+	  -DHQX_BUILD=host32 -DHQX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+
+build/tool/Makefile: | packages
+	$(CMAKE_CONFIGURE) -B build/tool -DHQX_BUILD=tool -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build/windows/Makefile: | packages
+	$(CMAKE_CONFIGURE) -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DHQX_BUILD=windows -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+host32 asan tool windows: %: build/%/Makefile packages
+	MAKEFLAGS= MAKELEVEL= cmake --build build/$* -j$(NPROC)
+
+# The shipped files: stripped binaries, the default configuration with CR LF
+# line ends and no final line end, and the archive for players.
+dist: windows tool
+	mkdir -p dist/windows/harlequinox dist/linux
+	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.asi build/windows/harlequinox.asi
+	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.exe build/windows/harlequinox.exe
+	strip --strip-all -o dist/linux/harlequinox build/tool/harlequinox
+	build/tool/harlequinox default-config >dist/windows/harlequinox/config.lf
+	perl -pe 's/\n/\r\n/' dist/windows/harlequinox/config.lf >dist/windows/harlequinox/config.cfg
+	rm -f dist/windows/harlequinox/config.lf dist/harlequinox-windows.zip
+	cd dist/windows && zip -q -X -r ../harlequinox-windows.zip harlequinox.asi harlequinox
+	@echo "dist: $$(cd dist && find . -type f | sort | tr '\n' ' ')"
+
+# Every suite runs, even after one has failed; the exit code tells.
+test: all asan
+	@failed=""; \
+	for suite in host32 asan tool windows wine format; do \
+	  echo "== $$suite"; \
+	  $(MAKE) --no-print-directory test-$$suite || failed="$$failed $$suite"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test: failed:$$failed"; exit 1; fi; \
+	echo "make test: every suite passed"
+
+test-host32 test-asan: test-%:
+	ctest --test-dir build/$* --output-on-failure -j$(NPROC)
+
+test-tool:
+	@if [ -f build/tool/CTestTestfile.cmake ]; then \
+	  ctest --test-dir build/tool --output-on-failure -j$(NPROC); \
+	else \
+	  echo "the tool tree defines no tests"; \
+	fi
+
+# The product's own build checks (no dynamic initialisation).
+test-windows:
+	ctest --test-dir build/windows --output-on-failure -j$(NPROC)
+
+# The real product loaded by Wine into a stand-in host process.
+test-wine:
+	sh wine_check/run.sh build/windows dist/windows/harlequinox.asi \
+	  dist/windows/harlequinox/config.cfg
+
+test-format:
+	@files=$$(find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.h' -o -name '*.cpp' \) | sort); \
+	bad=""; \
+	for f in $$files; do \
+	  clang-format --dry-run -Werror "$$f" >/dev/null 2>&1 || bad="$$bad $$f"; \
+	done; \
+	if [ -n "$$bad" ]; then \
+	  echo "clang-format: not in style (run clang-format -i on them):"; \
+	  for f in $$bad; do echo "  $$f"; done; \
+	  exit 1; \
+	fi; \
+	echo "clang-format: $$(echo $$files | wc -w) files in style"
+
+clean:
+	rm -rf build dist
