@@ -19,6 +19,8 @@ constexpr int kExitUsage = 2;    // unknown command or option, missing argument
 // Each in its own file, <name>_command.cpp; listed in main.cpp's table.
 int ConfigCommand(int argc, char** argv);
 int DefaultConfigCommand(int argc, char** argv);
+int MissionsCommand(int argc, char** argv);
+int SaveCommand(int argc, char** argv);
 
 // Makes stdout pass bytes through unchanged (on Windows it would otherwise
 // turn LF into CR LF).

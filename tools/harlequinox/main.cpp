@@ -13,6 +13,8 @@ namespace {
 constexpr Command kCommands[] = {
     {"config", "show the settings a config.cfg gives the plug-in, with warnings", ConfigCommand},
     {"default-config", "print the default config.cfg the plug-in writes", DefaultConfigCommand},
+    {"missions", "print the mission order that a seed gives", MissionsCommand},
+    {"save", "print the mission seed and order that a save game carries", SaveCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,259 @@
+// The tool's "missions" and "save" commands, run as a player runs them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The order of seed 0 for every randomizable mission, as the plug-in builds
+// it.
+const std::vector<std::pair<int, int>> kSeedZeroOrder = {
+    {3, 5},   {4, 33},  {5, 21},  {6, 28},  {7, 35},  {8, 54},  {9, 7},   {10, 52},
+    {11, 8},  {12, 30}, {13, 56}, {14, 32}, {15, 63}, {16, 60}, {17, 51}, {18, 59},
+    {19, 15}, {20, 12}, {21, 53}, {22, 3},  {23, 22}, {24, 62}, {25, 29}, {26, 18},
+    {27, 16}, {28, 9},  {29, 64}, {30, 23}, {31, 72}, {32, 57}, {33, 11}, {34, 67},
+    {35, 10}, {51, 70}, {52, 13}, {53, 14}, {54, 68}, {55, 27}, {56, 73}, {57, 26},
+    {58, 31}, {59, 25}, {60, 61}, {61, 69}, {62, 55}, {63, 34}, {64, 74}, {65, 17},
+    {67, 20}, {68, 71}, {69, 65}, {70, 4},  {71, 6},  {72, 24}, {73, 58}, {74, 19}};
+
+std::string SeedZeroPlain() {
+  std::string text = "seed 0\n";
+  for (auto [m, r] : kSeedZeroOrder) text += std::to_string(m) + " -> " + std::to_string(r) + "\n";
+  return text;
+}
+
+std::string Trailer(uint32_t seed, char byte11 = '\0') {
+  std::string t = "HARLEQUINOX";
+  t += byte11;
+  for (int i = 0; i < 4; ++i) t += static_cast<char>(seed >> (8 * i));
+  return t;
+}
+
+class MissionsTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hqx-missions-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string File(const std::string& bytes, const std::string& name) {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  Outcome Harlequinox(const std::vector<std::string>& args) {
+    const std::string out_path = (folder_ / "stdout").string();
+    const std::string err_path = (folder_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> words = {HQX_TOOL_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Outcome run;
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, HQX_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << HQX_TOOL_PATH;
+      return run;
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    run.out = FileBytes(out_path);
+    run.err = FileBytes(err_path);
+    return run;
+  }
+
+  fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(MissionsTool, SeedZeroPrintsItsOrder) {
+  const Outcome run = Harlequinox({"missions", "--seed", "0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, SeedZeroPlain());
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(MissionsTool, JsonHoldsEveryEntryOfTheOrder) {
+  const Outcome run = Harlequinox({"missions", "--json", "--seed", "0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected = "{\n  \"seed\": 0,\n  \"order\": {\n";
+  std::vector<int> order(75);
+  for (int m = 3; m <= 74; ++m) order[m] = m;
+  for (auto [m, r] : kSeedZeroOrder) order[m] = r;
+  for (int m = 3; m <= 74; ++m)
+    expected +=
+        "    \"" + std::to_string(m) + "\": " + std::to_string(order[m]) + (m < 74 ? ",\n" : "\n");
+  expected += "  }\n}\n";
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(MissionsTool, ANegativeSeedIsItsUnsignedTwin) {
+  for (auto [negative, unsigned_twin] : std::vector<std::pair<std::string, std::string>>{
+           {"-1", "4294967295"}, {"-2147483648", "2147483648"}, {"-123456789", "4171510507"}}) {
+    const Outcome a = Harlequinox({"missions", "--seed", negative});
+    const Outcome b = Harlequinox({"missions", "--seed", unsigned_twin});
+    EXPECT_EQ(a.status, 0) << negative << ": " << a.err;
+    EXPECT_EQ(a.out, b.out) << negative;
+    EXPECT_TRUE(a.out.starts_with("seed " + unsigned_twin + "\n")) << a.out;
+  }
+}
+
+// A seed text gives the order of its FNV-1a hash: "abc" is 0x1A47E90B.
+TEST_F(MissionsTool, SeedTextIsHashedAsTheCustomSeed) {
+  const Outcome text = Harlequinox({"missions", "--seed-text", "abc"});
+  const Outcome number = Harlequinox({"missions", "--seed", "440920331"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("seed 440920331\n")) << text.out;
+  EXPECT_EQ(text.out, number.out);
+}
+
+TEST_F(MissionsTool, ConfigTakesItsCustomSeed) {
+  const std::string config =
+      File("MissionRandomizer = true\r\nMissionCustomSeed = \"abc\"\r\n", "config.cfg");
+  const Outcome from_config = Harlequinox({"missions", "--config", config});
+  const Outcome from_text = Harlequinox({"missions", "--seed-text", "abc"});
+  EXPECT_EQ(from_config.status, 0) << from_config.err;
+  EXPECT_EQ(from_config.out, from_text.out);
+  EXPECT_EQ(from_config.err, "");
+}
+
+TEST_F(MissionsTool, ConfigWithoutCustomSeedSaysSo) {
+  const std::string config = File("MissionRandomizer = true\nMissionCustomSeed = \"\"\n", "c.cfg");
+  const Outcome run = Harlequinox({"missions", "--config", config});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("sets no \"MissionCustomSeed\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(config), std::string::npos) << run.err;
+}
+
+TEST_F(MissionsTool, UnreadableConfigFails) {
+  const Outcome run = Harlequinox({"missions", "--config", (folder_ / "none.cfg").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("none.cfg"), std::string::npos) << run.err;
+}
+
+TEST_F(MissionsTool, WrongUsageExitsWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"missions"},
+      {"missions", "--json"},
+      {"missions", "--seed"},
+      {"missions", "--seed", "1", "--seed-text", "a"},
+      {"missions", "--seed", "1", "--seed", "2"},
+      {"missions", "--seed", "1", "--verbose"},
+      {"missions", "--seed", "1", "extra"},
+      {"missions", "--seed-text", ""},
+      {"missions", "--seed", ""},
+      {"missions", "--seed", "4294967296"},
+      {"missions", "--seed", "99999999999999999999"},
+      {"missions", "--seed", "-2147483649"},
+      {"missions", "--seed", "-0"},
+      {"missions", "--seed", "+5"},
+      {"missions", "--seed", "0x10"},
+      {"missions", "--seed", "1.5"},
+      {"missions", "--seed", " 5"},
+      {"missions", "--seed", "5 "},
+      {"missions", "--seed", "-"},
+      {"save"},
+      {"save", "a", "b"},
+      {"save", "--bogus", "a"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome run = Harlequinox(args);
+    std::string shown;
+    for (const std::string& a : args) shown += "[" + a + "]";
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << shown;
+  }
+}
+
+TEST_F(MissionsTool, HelpGoesToStandardOutput) {
+  for (const char* command : {"missions", "save"}) {
+    const Outcome run = Harlequinox({command, "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with(std::string("usage: harlequinox ") + command)) << run.out;
+  }
+  const Outcome top = Harlequinox({"--help"});
+  EXPECT_NE(top.out.find("  missions"), std::string::npos);
+  EXPECT_NE(top.out.find("  save"), std::string::npos);
+}
+
+// A save game has several blocks; the last trailer in the file is the one
+// the order comes from. Byte 11 is not looked at.
+TEST_F(MissionsTool, SaveReportsTheLastTrailerAndLeavesTheFile) {
+  std::string bytes(300, '\x01');
+  bytes.replace(20, 16, Trailer(12345));
+  bytes.replace(200, 16, Trailer(0, '\x7F'));
+  bytes += "HARLEQUINOX";  // too short to carry a seed
+  const std::string save = File(bytes, "GTAVCsf1.b");
+  const auto written = fs::last_write_time(save);
+
+  const Outcome run = Harlequinox({"save", save});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, SeedZeroPlain());
+  const Outcome json = Harlequinox({"save", "--json", save});
+  EXPECT_EQ(json.out, Harlequinox({"missions", "--seed", "0", "--json"}).out);
+  EXPECT_EQ(FileBytes(save), bytes);
+  EXPECT_EQ(fs::last_write_time(save), written);
+}
+
+TEST_F(MissionsTool, SaveWithoutTrailerNamesTheFile) {
+  const std::string save = File(std::string(500, 'H') + "HARLEQUINO", "plain.b");
+  const Outcome run = Harlequinox({"save", save});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(save), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no mission seed"), std::string::npos) << run.err;
+
+  const Outcome empty = Harlequinox({"save", File("", "empty.b")});
+  EXPECT_EQ(empty.status, 1);
+}
+
+TEST_F(MissionsTool, UnreadableSaveFails) {
+  const Outcome missing = Harlequinox({"save", (folder_ / "missing.b").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("missing.b"), std::string::npos) << missing.err;
+  const Outcome folder = Harlequinox({"save", folder_.string()});
+  EXPECT_EQ(folder.status, 1);
+}
