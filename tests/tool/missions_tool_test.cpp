@@ -226,7 +226,7 @@ TEST_F(MissionsTool, SaveReportsTheLastTrailerAndLeavesTheFile) {
   bytes.replace(20, 16, Trailer(12345));
   bytes.replace(200, 16, Trailer(0, '\x7F'));
   bytes += "HARLEQUINOX";  // too short to carry a seed
-  const std::string save = File(bytes, "GTAVCsf1.b");
+  const std::string save = File(bytes, "slot1.b");
   const auto written = fs::last_write_time(save);
 
   const Outcome run = Harlequinox({"save", save});
