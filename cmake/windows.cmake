@@ -54,6 +54,9 @@ enable_testing()
 # Global objects of the plug-in must be constant-initialised, so that the
 # entry file's one object is the only code that runs at load.
 add_test(NAME no_dynamic_init
-  COMMAND sh ${CMAKE_SOURCE_DIR}/wine_check/check_static_init.sh ${CMAKE_OBJDUMP}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_static_init.sh ${CMAKE_OBJDUMP}
     "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
   COMMAND_EXPAND_LISTS)
+add_test(NAME product_dll
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_product_dll.sh ${CMAKE_OBJDUMP}
+    $<TARGET_FILE:harlequinox_asi>)

@@ -14,24 +14,20 @@ constexpr size_t kCommandBufferSize = 64;
 static_assert(2 + kMaxScriptArguments * 5 <= kCommandBufferSize);
 
 constexpr char kScratchName[] = "hqxcmd";
-static_assert(sizeof kScratchName <= 9,
-              "script names hold at most 8 characters");
+static_assert(sizeof kScratchName <= 9, "script names hold at most 8 characters");
 
 alignas(16) constinit uint8_t ScratchThread[kScratchThreadSize] = {};
 alignas(16) constinit uint8_t CommandBuffer[kCommandBufferSize] = {};
 constinit bool CommandRunning = false;
 
 void PutLittleEndian(uint8_t *at, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    at[i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
-void RunScriptCommand(uint16_t opcode,
-                      std::initializer_list<ScriptArgument> args) {
-  if (args.size() > kMaxScriptArguments || CommandRunning)
-    return;
+void RunScriptCommand(uint16_t opcode, std::initializer_list<ScriptArgument> args) {
+  if (args.size() > kMaxScriptArguments || CommandRunning) return;
 
   std::memset(CommandBuffer, 0, sizeof CommandBuffer);
   CommandBuffer[0] = static_cast<uint8_t>(opcode);
@@ -44,17 +40,13 @@ void RunScriptCommand(uint16_t opcode,
   }
 
   std::memset(ScratchThread, 0, sizeof ScratchThread);
-  std::memcpy(ScratchThread + host::kScriptName, kScratchName,
-              sizeof kScratchName);
+  std::memcpy(ScratchThread + host::kScriptName, kScratchName, sizeof kScratchName);
   // The executor reads at script space + position with 32-bit wrap-around,
   // so a buffer below script space is reached too.
-  const uint32_t buffer =
-      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(CommandBuffer));
-  host::Field<uint32_t>(ScratchThread, host::kScriptPosition) =
-      buffer - host::kScriptSpace;
+  const uint32_t buffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(CommandBuffer));
+  host::Field<uint32_t>(ScratchThread, host::kScriptPosition) = buffer - host::kScriptSpace;
 
   CommandRunning = true;
-  host::CallMember<uint32_t>(host::kExecuteCommand,
-                             static_cast<void *>(ScratchThread));
+  host::CallMember<uint32_t>(host::kExecuteCommand, static_cast<void *>(ScratchThread));
   CommandRunning = false;
 }

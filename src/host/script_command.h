@@ -15,27 +15,22 @@
 
 namespace host {
 
-constexpr uint32_t kScriptSpace = 0x821280; // all script code and variables
-constexpr uint32_t kExecuteCommand =
-    0x44FBE0; // member on a script thread, no argument
-constexpr uint32_t kScriptPosition = 0x10; // uint32 field of a script thread
+constexpr uint32_t kScriptSpace = 0x821280;     // all script code and variables
+constexpr uint32_t kExecuteCommand = 0x44FBE0;  // member on a script thread, no argument
+constexpr uint32_t kScriptPosition = 0x10;      // uint32 field of a script thread
 
 // A script variable: a 32-bit integer at `offset` bytes into script space.
-inline int32_t &ScriptVariable(uint32_t offset) {
-  return Var<int32_t>(kScriptSpace + offset);
-}
+inline int32_t &ScriptVariable(uint32_t offset) { return Var<int32_t>(kScriptSpace + offset); }
 
-} // namespace host
+}  // namespace host
 
 // One argument of a script command as the host encodes it: type byte 0x01
 // and a 32-bit integer, or type byte 0x06 and a 32-bit float.
 struct ScriptArgument {
   uint8_t type;
   uint32_t bits;
-  constexpr ScriptArgument(int32_t v)
-      : type(0x01), bits(static_cast<uint32_t>(v)) {}
-  constexpr ScriptArgument(float v)
-      : type(0x06), bits(std::bit_cast<uint32_t>(v)) {}
+  constexpr ScriptArgument(int32_t v) : type(0x01), bits(static_cast<uint32_t>(v)) {}
+  constexpr ScriptArgument(float v) : type(0x06), bits(std::bit_cast<uint32_t>(v)) {}
 };
 
 constexpr size_t kMaxScriptArguments = 7;
@@ -44,5 +39,4 @@ constexpr size_t kMaxScriptArguments = 7;
 // than kMaxScriptArguments arguments, or one asked for while another of ours
 // is executing (a host routine that the command runs reached a handler that
 // asks again), is not run: both would overwrite the command being executed.
-void RunScriptCommand(uint16_t opcode,
-                      std::initializer_list<ScriptArgument> args);
+void RunScriptCommand(uint16_t opcode, std::initializer_list<ScriptArgument> args);

@@ -68,12 +68,10 @@ struct IntPair {
   int32_t first, second;
 };
 
-constexpr int32_t UnplacedObjectModels[] = {590,  857,  1717, 2141,
-                                            2562, 3073, 3518};
+constexpr int32_t UnplacedObjectModels[] = {590, 857, 1717, 2141, 2562, 3073, 3518};
 
 constexpr IntPair ObjectModelReplacements[] = {
-    {2167, 2168}, {2320, 2319}, {2321, 2207},
-    {2328, 2327}, {2446, 2444}, {2447, 2443},
+    {2167, 2168}, {2320, 2319}, {2321, 2207}, {2328, 2327}, {2446, 2444}, {2447, 2443},
 };
 
 // First and fourth arguments of the box tests, truncated.
@@ -82,12 +80,11 @@ constexpr IntPair OpenedBoxes[] = {
     {-258, -920}, {-230, -459}, {-129, 1097}, {-102, 95},
 };
 
-} // namespace
+}  // namespace
 
 const MissionPlace *FindRequestedPlace(int32_t m) {
   for (const MissionPlace &place : RequestedPlaces)
-    if (place.mission == m)
-      return &place;
+    if (place.mission == m) return &place;
   return nullptr;
 }
 
@@ -99,21 +96,18 @@ bool TruncatesTo(float v, int32_t n) {
 
 bool IsUnplacedObjectModel(int32_t model) {
   for (int32_t m : UnplacedObjectModels)
-    if (m == model)
-      return true;
+    if (m == model) return true;
   return false;
 }
 
 int32_t ReplacementObjectModel(int32_t model) {
   for (const IntPair &p : ObjectModelReplacements)
-    if (p.first == model)
-      return p.second;
+    if (p.first == model) return p.second;
   return model;
 }
 
 bool IsOpenedBox(float first, float fourth) {
   for (const IntPair &box : OpenedBoxes)
-    if (TruncatesTo(first, box.first) && TruncatesTo(fourth, box.second))
-      return true;
+    if (TruncatesTo(first, box.first) && TruncatesTo(fourth, box.second)) return true;
   return false;
 }
