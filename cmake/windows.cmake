@@ -52,11 +52,15 @@ target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
 
 enable_testing()
 # Global objects of the plug-in must be constant-initialised, so that the
-# entry file's one object is the only code that runs at load.
-add_test(NAME no_dynamic_init
-  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_static_init.sh ${CMAKE_OBJDUMP}
-    "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
-  COMMAND_EXPAND_LISTS)
+# entry file's one object is the only code that runs at load. The check reads
+# the start-up functions GCC puts in .text.startup, which it does only when
+# optimising.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  add_test(NAME no_dynamic_init
+    COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_static_init.sh ${CMAKE_OBJDUMP}
+      "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
+    COMMAND_EXPAND_LISTS)
+endif()
 add_test(NAME product_dll
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_product_dll.sh ${CMAKE_OBJDUMP}
     $<TARGET_FILE:harlequinox_asi>)
