@@ -11,6 +11,7 @@
 SHELL := /bin/sh
 
 NPROC := $(shell nproc)
+# Optimised with symbols; dist/ gets stripped copies.
 BUILD_TYPE := RelWithDebInfo
 CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
@@ -52,22 +53,21 @@ packages:
 	apt-get update; \
 	DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing
 
-build/host32/Makefile: | packages
-	$(CMAKE_CONFIGURE) -B build/host32 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake \
-	  -DHQX_BUILD=host32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# Each tree's configuration; a tree is configured again when this file changes.
+FLAGS_host32 := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DHQX_BUILD=host32 \
+  -DHQX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+FLAGS_asan := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DHQX_BUILD=host32 \
+  -DHQX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+FLAGS_tool := -DHQX_BUILD=tool -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+FLAGS_windows := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DHQX_BUILD=windows \
+  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-build/asan/Makefile: | packages
-	$(CMAKE_CONFIGURE) -B build/asan -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake \
-	  -DHQX_BUILD=host32 -DHQX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+.PRECIOUS: build/%/.configured
+build/%/.configured: Makefile | packages
+	$(CMAKE_CONFIGURE) -B build/$* $(FLAGS_$*)
+	touch $@
 
-build/tool/Makefile: | packages
-	$(CMAKE_CONFIGURE) -B build/tool -DHQX_BUILD=tool -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-build/windows/Makefile: | packages
-	$(CMAKE_CONFIGURE) -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-	  -DHQX_BUILD=windows -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-host32 asan tool windows: %: build/%/Makefile packages
+host32 asan tool windows: %: build/%/.configured packages
 	MAKEFLAGS= MAKELEVEL= cmake --build build/$* -j$(NPROC)
 
 # The shipped files: stripped binaries, the default configuration with CR LF
