@@ -1,4 +1,19 @@
 # The companion tool for Linux and its tests.
+
+# clang 14 cannot constant-evaluate libstdc++ 12's std::string constructor,
+# so constinit settings do not compile there. The tool does not need the
+# load-order guarantee constinit checks: a clang tool tree (the fuzzing one)
+# drops the keyword; gcc trees, and every plug-in tree, keep it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#include <string>\nconstinit std::string s;\nint main() {}"
+    HQX_CONSTINIT_STRING)
+  if(NOT HQX_CONSTINIT_STRING)
+    set(HQX_NO_CONSTINIT constinit=)
+    target_compile_definitions(hqx_host_free PUBLIC ${HQX_NO_CONSTINIT})
+  endif()
+endif()
+
 file(GLOB HQX_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/harlequinox/*.cpp)
 add_executable(harlequinox ${HQX_TOOL_SOURCES})
 target_link_libraries(harlequinox PRIVATE hqx_host_free)
@@ -27,12 +42,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(config_reader_fuzz EXCLUDE_FROM_ALL
     fuzz/config_reader_fuzz.cpp src/frame/config_reader.cpp)
   target_include_directories(config_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(config_reader_fuzz PRIVATE ${HQX_NO_CONSTINIT})
   target_compile_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   target_link_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   add_custom_target(fuzz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus
     COMMAND config_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=1048576
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
+      -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
       ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus
     DEPENDS config_reader_fuzz
     USES_TERMINAL)
