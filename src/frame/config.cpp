@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "frame/config_reader.h"
@@ -21,7 +22,8 @@ constinit bool PathsKnown = false;
 // The default file as the plug-in writes it: CR LF line ends (the product
 // is a Windows program), no final line end. Built at compile time so that
 // it is written in one piece and nothing runs at load.
-constexpr size_t kDefaultFileSize = DefaultConfigText.size() + 174;
+constexpr size_t kDefaultFileSize =
+    DefaultConfigText.size() + config_text_checks::CountLineFeeds(DefaultConfigText);
 constexpr std::array<char, kDefaultFileSize> kDefaultFile = [] {
   std::array<char, kDefaultFileSize> out{};
   size_t n = 0;
@@ -33,19 +35,24 @@ constexpr std::array<char, kDefaultFileSize> kDefaultFile = [] {
 }();
 static_assert(std::string_view(kDefaultFile.data(), kDefaultFile.size()).ends_with("\r\nSlot = 8"));
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
 // The whole file's bytes; false when it cannot be opened. A read error
 // keeps the complete lines read before it, as reading line by line would.
+// The file is closed even when memory runs out.
 bool ReadWholeFile(const char* path, std::string& bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+  const File file(std::fopen(path, "rb"));
+  if (!file) return false;
   char chunk[16384];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  if (std::ferror(file)) {
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+  if (std::ferror(file.get())) {
     const size_t last_line_end = bytes.rfind('\n');
     bytes.resize(last_line_end == std::string::npos ? 0 : last_line_end + 1);
   }
-  std::fclose(file);
   return true;
 }
 
@@ -82,10 +89,9 @@ const std::string& DataFolderPath() {
 
 void WriteDefaultConfig() {
   if (ConfigPath.empty()) return;
-  std::FILE* file = std::fopen(ConfigPath.c_str(), "wb");
-  if (file == nullptr) return;
-  std::fwrite(kDefaultFile.data(), 1, kDefaultFile.size(), file);
-  std::fclose(file);
+  const File file(std::fopen(ConfigPath.c_str(), "wb"));
+  if (!file) return;
+  std::fwrite(kDefaultFile.data(), 1, kDefaultFile.size(), file.get());
 }
 
 void ReadConfig() {
