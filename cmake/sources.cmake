@@ -7,6 +7,7 @@ set(HQX_HOST_FREE_SOURCES
   src/frame/random.cpp
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
+  src/missions/mission_tables.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

@@ -3,10 +3,7 @@
 
 #include <cstdint>
 
-// A position in the host's world units.
-struct WorldPosition {
-  float x, y, z;
-};
+#include "missions/mission_tables.h"
 
 // Sets the host's area number and what goes with area 0.
 void SetArea(int32_t a);
@@ -21,3 +18,17 @@ void PrepareSceneAround(const WorldPosition& p, int32_t level);
 void TeleportPlayer(const WorldPosition& p, int32_t level, int32_t r);
 // Moves the player back to requested mission m's place.
 void ReturnToRequestedMission(int32_t m);
+
+// The script thread of the current randomized mission; null when none is
+// watched.
+extern void* WatchedThread;
+// Set while the requested mission's completion code runs in WatchedThread.
+extern bool CompletionRun;
+// Working copies of the completion lists of RequestedMission and
+// ReplacementMission, taken when the watched thread starts.
+extern SegmentQueue RequestedSegments;
+extern SegmentQueue ReplacementSegments;
+// The replacement's mission area while the requested mission's completion
+// code runs in its place (kMissionAreaSize bytes, allocated by the
+// installer).
+extern uint8_t* SavedMissionCode;
