@@ -19,7 +19,9 @@
 #include "substitute_host/host_image.h"
 #include "substitute_host/mission_order_fakes.h"
 #include "substitute_host/original_sites.h"
+#include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 
 using namespace substitute;
@@ -173,6 +175,24 @@ TEST(MissionLaunch, ForcedMissionTwoGoesWithoutStartSetUp) {
   HostCalls().clear();
   EXPECT_EQ(Launch(10), 2);
   EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kCollectParameters}));
+}
+
+// The replacement's start set-up runs after the parameters are collected:
+// under seed 0, mission 3 is replaced by 5 and the player is moved to 5's
+// start.
+TEST(MissionLaunch, ARandomizedLaunchMovesThePlayerToTheReplacementsStart) {
+  StartWith({});
+  void* player = NewEntity();
+  SetPlayer(player, nullptr);
+  LoadBlock(TrailerBytes(0));
+  HostCalls().clear();
+  EXPECT_EQ(Launch(3), 5);
+  const std::vector<uint32_t> routines = RoutinesCalled();
+  ASSERT_FALSE(routines.empty());
+  EXPECT_EQ(routines.front(), host::kCollectParameters);
+  EXPECT_FALSE(CallsTo(kSetAreaRoutine).empty());
+  EXPECT_FLOAT_EQ(host::Field<float>(player, host::kEntityX), 119.09f);
+  EXPECT_FLOAT_EQ(host::Field<float>(player, host::kEntityY), -826.862f);
 }
 
 TEST(SaveBlock, AppendsTheTrailerAndCountsIt) {
