@@ -47,6 +47,7 @@ void LayOutFakes() {
   PlaceRoutine(host::kCollectParameters, CollectParameters);
   LayOutMissionOrderFakes();
   LayOutScriptHost();
+  LayOutFixFakes();
 }
 
 }  // namespace substitute

@@ -11,6 +11,7 @@ void LayOutFakes();
 // Each feature's fakes, called by LayOutFakes.
 void LayOutMissionOrderFakes();
 void LayOutScriptHost();
+void LayOutFixFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values

@@ -14,3 +14,33 @@ void HandOverFixesAfterReturn();
 // Steps when the watched mission script ends (after the reset of script
 // variable 0x5CC).
 void TerminationFixes();
+
+// While "cuban2" ran, a building of model 1683 was given model 1682.
+extern bool BuildingSwapPending;
+// The object held in script variable 0x1BF4 has been lowered out of sight.
+extern bool ObjectLowered;
+// "fin_1" placed an object of model 2563 before its story allowed it.
+extern bool FinaleObjectPending;
+
+// When only c < 2 of the six mission 51 variables hold 1: draws n in 2..5
+// and sets n - c randomly chosen ones to 1, so that mission 51 started out
+// of order finds the progress it expects.
+void SetMission51Variables();
+void ClearMission51Variables();
+// Undoes the "cuban2" building swaps.
+void RestoreBuildings();
+// Sinks the object in script variable 0x1BF4 and puts a model 2563 object in
+// its place; with `also_without_object`, places that object also when the
+// variable holds no object.
+void LowerObject(bool also_without_object);
+// Lifts the object in script variable 0x1BF4 back and removes the stand-in.
+void RestoreObject();
+// Deletes the first object of model 2563 in the host's object pool.
+void DeleteFirst2563();
+// Puts the object in script variable 0x1BD0 at its place.
+void PlaceObject();
+// Puts the player's state right after a start at an unusual place.
+void PlayerStateFix();
+// Hands host object 0x980038 a random choice in 0..8 other than 2 and 5
+// after mission 52's completion code ran.
+void RandomiseAfterMission52();

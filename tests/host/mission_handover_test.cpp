@@ -252,7 +252,9 @@ TEST_P(RandomizedMission, RunsTheRequestedCompletionAndFinishesAsTheReplacement)
   ASSERT_EQ(moves.size(), 2u);
   EXPECT_EQ(moves[0].args, PositionBits(*StartPositionOf(r)));
   EXPECT_EQ(moves[1].args, PositionBits(*ReturnPositionOf(m)));
-  EXPECT_EQ(CallsTo(kCameraFade).size(), FadesAtHandOver(r) ? 1u : 0u);
+  // Missions 72 to 74 also fade at their start (a mission fix).
+  const size_t start_fades = r >= 72 && r <= 74 ? 1u : 0u;
+  EXPECT_EQ(CallsTo(kCameraFade).size(), start_fades + (FadesAtHandOver(r) ? 1u : 0u));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, RandomizedMission, ::testing::ValuesIn(Plays()),
