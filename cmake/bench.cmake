@@ -1,0 +1,25 @@
+# Benchmarks of the substitute host: Google Benchmark (the 32-bit library of
+# libbenchmark-dev:i386) and callgrind instruction counts.
+find_library(HQX_BENCHMARK_LIBRARY benchmark PATHS /usr/lib/i386-linux-gnu NO_DEFAULT_PATH)
+
+# The command handler before every script command.
+add_library(hqx_mission_command_setup STATIC bench/mission_command_setup.cpp)
+target_link_libraries(hqx_mission_command_setup PUBLIC hqx_substitute_host)
+
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(mission_command_bench bench/mission_command_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(mission_command_bench PRIVATE hqx_mission_command_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+
+add_executable(mission_command_once bench/mission_command_once.cpp)
+target_link_libraries(mission_command_once PRIVATE hqx_mission_command_setup)
+
+# Prints instructions per command; valgrind cannot run a sanitized binary.
+find_program(HQX_VALGRIND valgrind)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME mission_command_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_mission_command.sh
+      $<TARGET_FILE:mission_command_once> 20000)
+  set_tests_properties(mission_command_callgrind PROPERTIES LABELS bench)
+endif()
