@@ -195,6 +195,20 @@ std::vector<uint32_t> PositionBits(const WorldPosition& p) {
 
 std::vector<HostCall> Moves() { return CallsTo(kEntityMoved); }
 
+// The six script variables that mission 51 as a replacement sets up, and
+// that its end or hand-over clears.
+constexpr uint32_t kMission51Variables[] = {0xA08, 0x97C, 0x9BC, 0x9E4, 0x9D0, 0x990};
+
+void SetMission51Variables(int32_t v) {
+  for (uint32_t offset : kMission51Variables) host::Var<int32_t>(kScriptSpace + offset) = v;
+}
+
+bool Mission51VariablesAre(int32_t v) {
+  for (uint32_t offset : kMission51Variables)
+    if (host::Var<int32_t>(kScriptSpace + offset) != v) return false;
+  return true;
+}
+
 // --- A whole mission, for every requested mission -------------------------
 
 struct Play {
@@ -255,6 +269,10 @@ TEST_P(RandomizedMission, RunsTheRequestedCompletionAndFinishesAsTheReplacement)
   // Missions 72 to 74 also fade at their start (a mission fix).
   const size_t start_fades = r >= 72 && r <= 74 ? 1u : 0u;
   EXPECT_EQ(CallsTo(kCameraFade).size(), start_fades + (FadesAtHandOver(r) ? 1u : 0u));
+  // The hand-over's own steps for the replacement ran.
+  if (r == 51) {
+    EXPECT_TRUE(Mission51VariablesAre(0));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, RandomizedMission, ::testing::ValuesIn(Plays()),
@@ -274,11 +292,12 @@ TEST(RandomizedMission, TheFadeGoesOnTheCameraForOneAndAHalfSeconds) {
   EXPECT_EQ(fades[0].args, (std::vector<uint32_t>{1500, 1}));
 }
 
-TEST(RandomizedMission, AMissionThatEndsFirstStopsTheWatchAndResetsTheStateVariable) {
-  StartForcing(23);
-  WriteMissions({CodeOf(9), CodeOf(23, /*fails_first=*/true)}, {9, 23});
+TEST(RandomizedMission, AMissionThatEndsFirstStopsTheWatchAndRunsTheEndSteps) {
+  StartForcing(51);
+  WriteMissions({CodeOf(9), CodeOf(51, /*fails_first=*/true)}, {9, 51});
   SetPlayer(NewEntity(), nullptr);
   host::Var<int32_t>(kMissionStateVariable) = 1;
+  SetMission51Variables(1);
 
   void* thread = LaunchAndStart(9);
   CallSiteMember(kCommandSite, thread);
@@ -287,6 +306,7 @@ TEST(RandomizedMission, AMissionThatEndsFirstStopsTheWatchAndResetsTheStateVaria
   EXPECT_TRUE(ThreadEnded(thread));
   EXPECT_EQ(WatchedThread, nullptr);
   EXPECT_EQ(host::Var<int32_t>(kMissionStateVariable), 0);
+  EXPECT_TRUE(Mission51VariablesAre(0));
   EXPECT_TRUE(FileRoutineTexts().empty());
   EXPECT_EQ(Moves().size(), 1u);
 }
