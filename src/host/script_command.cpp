@@ -32,11 +32,12 @@ void RunScriptCommand(uint16_t opcode, std::initializer_list<ScriptArgument> arg
   std::memset(CommandBuffer, 0, sizeof CommandBuffer);
   CommandBuffer[0] = static_cast<uint8_t>(opcode);
   CommandBuffer[1] = static_cast<uint8_t>(opcode >> 8);
-  size_t at = 2;
-  for (const ScriptArgument &a : args) {
-    CommandBuffer[at] = a.type;
-    PutLittleEndian(CommandBuffer + at + 1, a.bits);
-    at += 5;
+  // The bound is repeated in the loop so that the compiler sees it too.
+  const ScriptArgument *arg = args.begin();
+  for (size_t i = 0; i < args.size() && i < kMaxScriptArguments; ++i) {
+    uint8_t *at = CommandBuffer + 2 + 5 * i;
+    at[0] = arg[i].type;
+    PutLittleEndian(at + 1, arg[i].bits);
   }
 
   std::memset(ScratchThread, 0, sizeof ScratchThread);
