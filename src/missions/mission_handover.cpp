@@ -41,9 +41,9 @@ constexpr uint32_t kMissionStateVariable = 0x82184C;  // script variable 0x5CC, 
 constexpr uint32_t kMissionFileOffsets = 0x7DBED8;  // int32 per mission number
 constexpr uint32_t kSetBaseFolder = 0x48E090;       // plain (text)
 constexpr uint32_t kOpenFile = 0x48DF90;            // plain (name, mode), handle or 0
-constexpr uint32_t kSeekFile = 0x48DEE0;            // plain (handle, offset, origin)
+constexpr uint32_t kSeekFile = 0x48DEE0;            // plain (handle, offset, origin), unused result
 constexpr uint32_t kReadFile = 0x48DF50;            // plain (handle, buffer, n), bytes read
-constexpr uint32_t kCloseFile = 0x48DEA0;           // plain (handle)
+constexpr uint32_t kCloseFile = 0x48DEA0;           // plain (handle), unused result
 
 // Area and scene.
 constexpr uint32_t kArea = 0x978810;            // int32
@@ -73,7 +73,9 @@ constexpr unsigned kSetPositionSlot = 11;      // virtual (x, y, z) of an entity
 
 // Camera.
 constexpr uint32_t kCamera = 0x7E4688;
-constexpr uint32_t kCameraFade = 0x46FBCB;  // member on the camera (duration ms, direction)
+// Member on the camera, two 32-bit stack arguments that the routine removes:
+// the duration in milliseconds and the direction (1), both passed as int32.
+constexpr uint32_t kCameraFade = 0x46FBCB;
 
 constexpr char kScriptFile[] = "data\\main.scm";
 
