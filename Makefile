@@ -17,7 +17,7 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
-  wine wine32:i386 zip clang-format valgrind
+  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz

@@ -5,4 +5,5 @@
 
 namespace bench {
 size_t AllocationCount();
-}
+size_t AllocatedBytes();
+}  // namespace bench

@@ -23,3 +23,17 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
       $<TARGET_FILE:mission_command_once> 20000)
   set_tests_properties(mission_command_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The whole start-up, which runs inside the loader lock at every game start.
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(startup_bench bench/startup_bench.cpp bench/allocation_count.cpp)
+  target_include_directories(startup_bench PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(startup_bench PRIVATE hqx_substitute_host ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(startup_once bench/startup_once.cpp)
+target_link_libraries(startup_once PRIVATE hqx_substitute_host)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME startup_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/measure_startup.sh $<TARGET_FILE:startup_once>)
+  set_tests_properties(startup_callgrind PROPERTIES LABELS bench)
+endif()

@@ -1,6 +1,7 @@
 #include "frame/config_reader.h"
 
 #include <algorithm>
+#include <bitset>
 
 constinit GeneralSettings GeneralConfig;
 constinit ScriptVehicleSettings ScriptVehicleConfig;
@@ -292,15 +293,56 @@ std::string_view QuotedTextValue(std::string_view line) {
   return value;
 }
 
+namespace {
+
+// Every key name starts with a capital letter; the keys grouped by it let a
+// line be scanned once instead of once per key (start-up runs inside the
+// loader lock, and the default file has 175 lines).
+struct KeysByInitial {
+  std::array<std::array<uint8_t, kSettingCount>, 26> keys{};
+  std::array<uint8_t, 26> count{};
+};
+
+consteval KeysByInitial GroupKeysByInitial() {
+  KeysByInitial groups;
+  for (size_t i = 0; i < SettingKeys.size(); ++i) {
+    const char initial = SettingKeys[i].name[0];
+    if (initial < 'A' || initial > 'Z') throw "a key name must start with a capital letter";
+    const size_t g = static_cast<size_t>(initial - 'A');
+    groups.keys[g][groups.count[g]++] = static_cast<uint8_t>(i);
+  }
+  return groups;
+}
+constexpr KeysByInitial kKeysByInitial = GroupKeysByInitial();
+
+// The keys whose names occur somewhere in `line`.
+std::bitset<kSettingCount> KeysInLine(std::string_view line) {
+  std::bitset<kSettingCount> found;
+  for (size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c < 'A' || c > 'Z') continue;
+    const size_t g = static_cast<size_t>(c - 'A');
+    const std::string_view rest = line.substr(at);
+    for (size_t k = 0; k < kKeysByInitial.count[g]; ++k) {
+      const uint8_t key = kKeysByInitial.keys[g][k];
+      if (rest.starts_with(SettingKeys[key].name)) found.set(key);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 int ReadConfigLine(std::string_view line, ConfigObserver* observer, size_t line_number) {
   int matched = 0;
+  const std::bitset<kSettingCount> keys_in_line = KeysInLine(line);
   // Found once per line, and only if a boolean key asks.
   std::optional<bool> has_true;
   for (const ReadStep& s : kReadOrder) {
     switch (s.step) {
       case Step::kKey: {
         const SettingKey& key = SettingKeys[s.key];
-        if (line.find(key.name) == std::string_view::npos) break;
+        if (!keys_in_line[s.key]) break;
         ++matched;
         std::optional<int32_t> number;
         switch (key.type) {

@@ -1,0 +1,28 @@
+// The whole start-up in the substitute host: the load sequence reading the
+// default configuration file and installing every hook that exists. It runs
+// inside the loader lock at every game start, so it must stay cheap.
+#include <benchmark/benchmark.h>
+
+#include "allocation_count.h"
+#include "bench/default_file.h"
+#include "frame/startup.h"
+#include "substitute_host/plugin_launcher.h"
+
+namespace {
+
+void StartUp(benchmark::State& state) {
+  substitute::StartPlugin({.config = bench::DefaultFileText()});
+  const size_t bytes_before = bench::AllocatedBytes();
+  const size_t count_before = bench::AllocationCount();
+  for (auto _ : state) RunLoadSequence();
+  const double starts = static_cast<double>(state.iterations());
+  state.counters["new_bytes_per_start"] =
+      static_cast<double>(bench::AllocatedBytes() - bytes_before) / starts;
+  state.counters["news_per_start"] =
+      static_cast<double>(bench::AllocationCount() - count_before) / starts;
+}
+BENCHMARK(StartUp);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+// One start-up of the plug-in in the substitute host with the default file in
+// place, for callgrind (--toggle-collect=RunLoadSequence* counts the
+// start-up alone) and for the heap summary of memcheck. With
+// "--prepare-only" it stops before the start-up: the baseline of heap use.
+#include <cstring>
+
+#include "bench/default_file.h"
+#include "frame/startup.h"
+#include "substitute_host/plugin_launcher.h"
+
+int main(int argc, char** argv) {
+  substitute::PrepareHost({.config = bench::DefaultFileText()});
+  if (argc > 1 && std::strcmp(argv[1], "--prepare-only") == 0) return 0;
+  RunLoadSequence();
+  return 0;
+}
