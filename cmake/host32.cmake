@@ -16,7 +16,7 @@ foreach(t gtest gtest_main gmock gmock_main)
   target_compile_options(${t} PRIVATE -w)
 endforeach()
 
-add_library(hqx_plugin STATIC ${HQX_PLUGIN_SOURCES})
+add_library(hqx_plugin STATIC ${HQX_PLUGIN_SOURCES} src/platform/file_system_posix.cpp)
 target_link_libraries(hqx_plugin PUBLIC hqx_host_free)
 
 file(GLOB HQX_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS

@@ -25,6 +25,8 @@ unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX="$build/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
+# Unix file names as UTF-8, whatever the caller's locale.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -88,8 +90,8 @@ fi
 result "default configuration" $status
 
 # A configuration file of one line: that key's hooks, the file left alone.
-with_config() {  # SCENARIO NAME LINE
-  folder=$(game_folder "$1")
+with_config() {  # SCENARIO NAME LINE [FOLDER]
+  folder=$(game_folder "${4:-$1}")
   mkdir "$folder/harlequinox"
   printf '%s\r\n' "$3" >"$folder/harlequinox/config.cfg"
   cp "$folder/harlequinox/config.cfg" "$folder/config.before"
@@ -102,6 +104,9 @@ with_config() {  # SCENARIO NAME LINE
 }
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
+# A game folder whose name is not ASCII: the plug-in finds its data folder
+# through the same narrow path the system gave it.
+with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
 
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"

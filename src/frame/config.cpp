@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "frame/config_reader.h"
+#include "platform/file_system.h"
 #include "platform/kernel32.h"
 
 constinit std::string ConfigPath;
@@ -97,20 +96,17 @@ void WriteDefaultConfig() {
 void ReadConfig() {
   // Start-up runs inside the host's loading; nothing may escape from here.
   try {
-    namespace fs = std::filesystem;
     const std::string& folder = DataFolderPath();
     if (folder.empty()) return;
-    std::error_code error;
-    if (!fs::exists(fs::path(folder), error)) return;
+    if (platform::QueryPath(folder.c_str()) != platform::PathState::kPresent) return;
     // Only a file that is certainly missing is written; one that cannot be
     // queried (access denied, say) is left as it is.
-    if (fs::status(fs::path(ConfigPath), error).type() == fs::file_type::not_found)
+    if (platform::QueryPath(ConfigPath.c_str()) == platform::PathState::kMissing)
       WriteDefaultConfig();
     std::string bytes;
     if (!ReadWholeFile(ConfigPath.c_str(), bytes)) return;
     ReadConfigText(bytes);
   } catch (...) {
-    // Out of memory for a huge file, or a path the file-system library
-    // cannot convert: the settings keep what they have.
+    // Out of memory for a huge file: the settings keep what they have.
   }
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/kernel32.h"
 
 namespace kernel32 {
@@ -26,5 +27,17 @@ uint32_t MainModuleFileName(char* buffer, uint32_t size) {
 namespace platform {
 
 int64_t CalendarSeconds() { return static_cast<int64_t>(_time64(nullptr)); }
+
+}  // namespace platform
+
+namespace platform {
+
+PathState QueryPath(const char* path) {
+  // The A form takes the path in the system code page, as fopen does.
+  if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return PathState::kPresent;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathState::kMissing
+                                                                        : PathState::kUnknown;
+}
 
 }  // namespace platform
