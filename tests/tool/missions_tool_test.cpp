@@ -1,9 +1,5 @@
 // The tool's "missions" and "save" commands, run as a player runs them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,22 +9,13 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tool_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tool_test::FileBytes;
+using tool_test::Outcome;
 
 // The order of seed 0 for every randomizable mission, as the plug-in builds
 // it.
@@ -54,56 +41,7 @@ std::string Trailer(uint32_t seed, char byte11 = '\0') {
   return t;
 }
 
-class MissionsTool : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hqx-missions-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string File(const std::string& bytes, const std::string& name) {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-  }
-
-  Outcome Harlequinox(const std::vector<std::string>& args) {
-    const std::string out_path = (folder_ / "stdout").string();
-    const std::string err_path = (folder_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> words = {HQX_TOOL_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome run;
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, HQX_TOOL_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << HQX_TOOL_PATH;
-      return run;
-    }
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    run.out = FileBytes(out_path);
-    run.err = FileBytes(err_path);
-    return run;
-  }
-
-  fs::path folder_;
-};
+class MissionsTool : public tool_test::ToolRunner {};
 
 }  // namespace
 
