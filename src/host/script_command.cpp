@@ -20,6 +20,12 @@ alignas(16) constinit uint8_t ScratchThread[kScratchThreadSize] = {};
 alignas(16) constinit uint8_t CommandBuffer[kCommandBufferSize] = {};
 constinit bool CommandRunning = false;
 
+// The command collects its arguments into the host's parameter array, which
+// may still hold the parameters of the host command whose handler runs this
+// one; those slots are put back afterwards so that the host command goes on
+// with its own values.
+constexpr size_t kSavedParameters = kMaxScriptArguments + 1;
+
 void PutLittleEndian(uint8_t *at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -47,7 +53,11 @@ void RunScriptCommand(uint16_t opcode, std::initializer_list<ScriptArgument> arg
   const uint32_t buffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(CommandBuffer));
   host::Field<uint32_t>(ScratchThread, host::kScriptPosition) = buffer - host::kScriptSpace;
 
+  uint32_t *parameters = &host::Var<uint32_t>(host::kScriptParameters);
+  uint32_t saved[kSavedParameters];
+  std::memcpy(saved, parameters, sizeof saved);
   CommandRunning = true;
   host::CallMember<uint32_t>(host::kExecuteCommand, static_cast<void *>(ScratchThread));
   CommandRunning = false;
+  std::memcpy(parameters, saved, sizeof saved);
 }

@@ -79,3 +79,20 @@ TEST(RunScriptCommand, ACommandAskedForWhileOneExecutesIsNotRun) {
   ASSERT_EQ(ExecutedCommands().size(), 2u);
   EXPECT_EQ(ExecutedCommands()[1].opcode, 0x0F15);
 }
+
+// A fix that runs a command from inside a host command (after that command
+// collected its parameters) leaves the host command's parameters as they
+// were.
+TEST(RunScriptCommand, KeepsTheParametersOfTheHostCommandItRunsInside) {
+  PrepareHost();
+  uint32_t* parameters = reinterpret_cast<uint32_t*>(uintptr_t{0x7D7438});
+  const uint32_t outer[8] = {11, 22, 33, 44, 55, 66, 77, 88};
+  std::memcpy(parameters, outer, sizeof outer);
+  // The host's executor collects the command's own arguments there.
+  DefineScriptCommand(0x0F14, 4, [&](void*, const std::vector<ScriptValue>& args) {
+    for (size_t i = 0; i < args.size(); ++i) parameters[i] = args[i].bits;
+  });
+  RunScriptCommand(0x0F14, {1, 2, 3, 4});
+  ASSERT_EQ(ExecutedCommands().size(), 1u);
+  EXPECT_EQ(std::memcmp(parameters, outer, sizeof outer), 0);
+}
