@@ -261,6 +261,11 @@ uint32_t HOST_MEMBER MissionCommandCall(void* thread) {
 
 }  // namespace
 
+void StopWatchingMission() {
+  WatchedThread = nullptr;
+  CompletionRun = false;
+}
+
 void SetAreaZeroExtras() {
   host::Var<float>(kAreaZeroScale) = 1.0f;
   host::CallPlain<void>(kAreaZeroFirst, int32_t{1});

@@ -6,6 +6,7 @@
 #include "frame/settings.h"
 #include "host/call_forms.h"
 #include "host/host_items.h"
+#include "missions/mission_handover.h"
 #include "missions/mission_order.h"
 #include "missions/mission_state.h"
 
@@ -72,6 +73,9 @@ uint32_t HOST_PLAIN SaveBlockCall(uint8_t* buffer, uint32_t* count) {
 uint32_t HOST_PLAIN LoadBlockCall(const uint8_t* bytes, uint32_t count) {
   const uint32_t result = host::CallPlain<uint32_t>(kReadSaveBlock, bytes, count);
   BuildMissionOrder(SaveTrailerAtEnd(bytes, count));
+  // The load drops every script thread, the watched one too; the host may
+  // give the same thread object to a script that is not randomized.
+  StopWatchingMission();
   return result;
 }
 

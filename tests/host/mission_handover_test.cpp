@@ -331,6 +331,27 @@ TEST(RandomizedMission, OnlyTheThreadOfARandomizedLaunchIsWatched) {
   EXPECT_EQ(WatchedThread, watched);
 }
 
+// Loading a save game drops every script thread; the host may hand the
+// watched thread's object to the next script it starts, which is not
+// randomized and must run as itself.
+TEST(RandomizedMission, ALoadedSaveEndsTheWatch) {
+  StartForcing(16);
+  WriteMissions({CodeOf(16)}, {16});
+  SetPlayer(NewEntity(), nullptr);
+  void* thread = LaunchAndStart(20);
+  ASSERT_EQ(WatchedThread, thread);
+
+  const uint8_t block[32] = {};
+  CallSitePlain(0x61C362, {block, uint32_t{sizeof block}});
+  EXPECT_EQ(WatchedThread, nullptr);
+  ThreadPosition(thread) = kMissionAreaOffset;
+  RunToEnd(thread);
+  EXPECT_EQ(MarkersRun(),
+            (std::vector<Marker>{
+                {kMark, 1600}, {kStory, 1600}, {kOwn, 1600}, {kStory, 1601}, {kMark, 1699}}));
+  EXPECT_TRUE(FileRoutineTexts().empty());
+}
+
 // The host drops a thread when a save game is loaded, also in the middle of
 // a completion run; the next randomized mission starts afresh.
 TEST(RandomizedMission, ACompletionRunCutShortDoesNotCarryOver) {
