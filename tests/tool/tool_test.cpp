@@ -170,6 +170,26 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
   EXPECT_NE(run.out.find("\nSlot = 4\n"), std::string::npos);
 }
 
+// Only a comment that gives the setting its final value is reported; one
+// that names an integer key without a number sets nothing.
+TEST_F(Tool, ACommentNamingAnIntegerKeyWithoutANumberSetsNothing) {
+  const std::string path = File(
+      "Slot = 3\n"                           // 1
+      "# Slot is the save slot\n"            // 2: sets nothing
+      "# ForcedMission 5 picks a mission\n"  // 3: sets 5
+      "ForcedMission = none\n");             // 4: sets nothing either
+  const Outcome run = Harlequinox({"config", path});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\nSlot = 3\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nForcedMission = 5\n"), std::string::npos) << run.out;
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_TRUE(lines[0].starts_with(path + ":3: this line starts with \"#\" but still sets "
+                                          "\"ForcedMission\" (to 5)"))
+      << lines[0];
+  EXPECT_TRUE(lines[1].starts_with(path + ":4: \"ForcedMission\" takes no number")) << lines[1];
+}
+
 TEST_F(Tool, JsonTextsAreEscapedByteForByte) {
   // A value never holds a quote (quotes delimit it), so the escaping of one
   // is seen on the function the tool prints with.

@@ -141,7 +141,10 @@ class Explainer final : public ConfigObserver {
                   std::optional<int32_t> number) override {
     const std::string name = "\"" + std::string(key.name) + "\"";
     const bool comment = LooksLikeComment(line);
-    last_[&key - SettingKeys.data()] = {line_number, comment};
+    // An integer line that yields no number leaves the setting as an
+    // earlier line left it, so it is not the line that sets it.
+    if (key.type != SettingType::kInteger || number)
+      last_[&key - SettingKeys.data()] = {line_number, comment};
     switch (key.type) {
       case SettingType::kBoolean:
         if (!*key.boolean && ContainsIgnoringCase(line, "true"))
