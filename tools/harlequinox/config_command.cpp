@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_io.h"
 #include "commands.h"
 #include "frame/config_reader.h"
 #include "quoting.h"
@@ -34,12 +35,6 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when FILE was read (warnings or not), 1 when it cannot be\n"
     "read, 2 on wrong usage.\n";
-
-int UsageError(const char* what, const char* argument) {
-  std::fprintf(stderr, "harlequinox config: %s%s%s\n\n%s", what, argument ? " " : "",
-               argument ? argument : "", kUsage);
-  return kExitUsage;
-}
 
 std::string ValueText(const SettingKey& key) {
   switch (key.type) {
@@ -251,67 +246,20 @@ std::string JsonOutput() {
   return out;
 }
 
-// The file's bytes; none (errno kept) when it cannot be opened or read.
-std::optional<std::string> ReadFile(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string bytes;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error != 0 ? error : EIO;
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 int ConfigCommand(int argc, char** argv) {
-  const char* path = nullptr;
-  bool json = false;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!options_done && (arg == "--help" || arg == "-h")) {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (!options_done && arg == "--json") {
-      json = true;
-    } else if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option", argv[i]);
-    } else if (path != nullptr) {
-      return UsageError("more than one FILE:", argv[i]);
-    } else {
-      path = argv[i];
-    }
-  }
-  if (path == nullptr) return UsageError("missing FILE", nullptr);
-
-  errno = 0;
-  const std::optional<std::string> bytes = ReadFile(path);
-  if (!bytes) {
-    std::fprintf(stderr, "harlequinox config: cannot read \"%s\": %s\n", path,
-                 errno != 0 ? std::strerror(errno) : "unknown error");
-    return kExitFailure;
-  }
+  FileArguments args;
+  if (const std::optional<int> done = ParseFileArguments("config", argc, argv, kUsage, args))
+    return *done;
+  const char* path = args.path;
+  const std::optional<std::string> bytes = ReadWholeFile("config", path);
+  if (!bytes) return kExitFailure;
 
   Explainer explainer;
   ReadConfigText(*bytes, &explainer);
   for (const Diagnostic& d : explainer.Finish())
     std::fprintf(stderr, "%s:%s: %s\n", path, std::to_string(d.line).c_str(), d.message.c_str());
 
-  const std::string out = json ? JsonOutput() : PlainOutput();
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-    std::fputs("harlequinox config: cannot write to standard output\n", stderr);
-    return kExitFailure;
-  }
-  return kExitOk;
+  return WriteReport("config", args.json ? JsonOutput() : PlainOutput()) ? kExitOk : kExitFailure;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_io.h"
 #include "commands.h"
 #include "frame/config_reader.h"
 #include "frame/random.h"
@@ -39,10 +40,7 @@ constexpr const char* kUsage =
     "Exit status: 0 when the order was printed, 1 when FILE cannot be read or\n"
     "sets no \"MissionCustomSeed\", 2 on wrong usage.\n";
 
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "harlequinox missions: %s\n\n%s", what.c_str(), kUsage);
-  return kExitUsage;
-}
+int MissionsUsageError(const std::string& what) { return UsageError("missions", what, kUsage); }
 
 // Decimal 0..4294967295, or -2147483648..-1 read as the same 32 bits.
 std::optional<uint32_t> ParseSeed(std::string_view text) {
@@ -115,27 +113,29 @@ int MissionsCommand(int argc, char** argv) {
                           : arg == "--config"    ? &config_path
                                                  : nullptr;
     if (target == nullptr) {
-      if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option " + std::string(arg));
-      return UsageError("unexpected argument " + QuotedText(arg));
+      if (arg.size() > 1 && arg[0] == '-')
+        return MissionsUsageError("unknown option " + std::string(arg));
+      return MissionsUsageError("unexpected argument " + QuotedText(arg));
     }
-    if (i + 1 == argc) return UsageError(std::string(arg) + " needs a value");
+    if (i + 1 == argc) return MissionsUsageError(std::string(arg) + " needs a value");
     *target = argv[++i];
     ++seed_options;
   }
-  if (seed_options != 1) return UsageError("give exactly one of --seed, --seed-text and --config");
+  if (seed_options != 1)
+    return MissionsUsageError("give exactly one of --seed, --seed-text and --config");
 
   uint32_t seed = 0;
   if (seed_text != nullptr) {
     const std::optional<uint32_t> parsed = ParseSeed(seed_text);
     if (!parsed)
-      return UsageError(
+      return MissionsUsageError(
           "--seed takes a decimal number from 0 to 4294967295 or from -2147483648 "
           "to -1, not " +
           QuotedText(seed_text));
     seed = *parsed;
   } else if (custom_text != nullptr) {
     if (*custom_text == '\0')
-      return UsageError(
+      return MissionsUsageError(
           "--seed-text needs a text that is not empty (an empty "
           "\"MissionCustomSeed\" means a random seed)");
     seed = TextSeed(custom_text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_io.h"
 #include "commands.h"
 #include "mission_order_output.h"
 #include "missions/mission_order.h"
@@ -32,36 +33,14 @@ constexpr const char* kUsage =
     "Exit status: 0 when the seed was found, 1 when FILE cannot be read or\n"
     "carries no seed, 2 on wrong usage.\n";
 
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "harlequinox save: %s\n\n%s", what.c_str(), kUsage);
-  return kExitUsage;
-}
-
 }  // namespace
 
 int SaveCommand(int argc, char** argv) {
-  const char* path = nullptr;
-  bool json = false;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!options_done && (arg == "--help" || arg == "-h")) {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (!options_done && arg == "--json") {
-      json = true;
-    } else if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option " + std::string(arg));
-    } else if (path != nullptr) {
-      return UsageError("more than one FILE: " + QuotedText(arg));
-    } else {
-      path = argv[i];
-    }
-  }
-  if (path == nullptr) return UsageError("missing FILE");
+  FileArguments args;
+  if (const std::optional<int> done = ParseFileArguments("save", argc, argv, kUsage, args))
+    return *done;
+  const char* path = args.path;
+  const bool json = args.json;
 
   const std::optional<std::string> bytes = ReadWholeFile("save", path);
   if (!bytes) return kExitFailure;
