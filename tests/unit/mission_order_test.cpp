@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "../common/seed_zero_order.h"
 #include "frame/config_reader.h"
 #include "frame/random.h"
 #include "frame/settings.h"
@@ -19,16 +20,6 @@ namespace {
 int32_t Entry(const MissionTable& order, int32_t m) {
   return order[static_cast<size_t>(m - kFirstOrderedMission)];
 }
-
-// The order of seed 0, for every randomizable mission.
-constexpr std::pair<int32_t, int32_t> kSeedZeroOrder[] = {
-    {3, 5},   {4, 33},  {5, 21},  {6, 28},  {7, 35},  {8, 54},  {9, 7},   {10, 52},
-    {11, 8},  {12, 30}, {13, 56}, {14, 32}, {15, 63}, {16, 60}, {17, 51}, {18, 59},
-    {19, 15}, {20, 12}, {21, 53}, {22, 3},  {23, 22}, {24, 62}, {25, 29}, {26, 18},
-    {27, 16}, {28, 9},  {29, 64}, {30, 23}, {31, 72}, {32, 57}, {33, 11}, {34, 67},
-    {35, 10}, {51, 70}, {52, 13}, {53, 14}, {54, 68}, {55, 27}, {56, 73}, {57, 26},
-    {58, 31}, {59, 25}, {60, 61}, {61, 69}, {62, 55}, {63, 34}, {64, 74}, {65, 17},
-    {67, 20}, {68, 71}, {69, 65}, {70, 4},  {71, 6},  {72, 24}, {73, 58}, {74, 19}};
 
 bool IsFixedMission(int32_t m) { return (m >= 36 && m <= 50) || m == 66; }
 
