@@ -1,7 +1,9 @@
 // A stand-in for the host executable, run under Wine. It occupies the 1.0
 // executable's address range, lays out the original code at the hook sites,
 // gives the code part its read+execute protection, loads the real plug-in as
-// a plug-in loader does, and then checks what the plug-in changed.
+// a plug-in loader does, and then checks what the plug-in changed. In the
+// "missions" scenario it also calls the mission handlers through their sites
+// as the host does, with fake host routines behind them.
 //
 // Usage: standin_host SCENARIO, with the plug-in beside the executable and
 // the game folder prepared for the scenario. Exit code 0: every check passed.
@@ -11,12 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "missions/mission_randomizer.h"
 #include "substitute_host/original_sites.h"
+
+extern "C" uint32_t standin_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args,
+                                   uint32_t count, uint32_t* removed);
 
 namespace {
 
@@ -29,8 +35,8 @@ constexpr std::array<uint32_t, 0> kAlwaysPatchedSites = {};
 
 int Failures = 0;
 
-void Check(bool ok, const char* name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name, detail.empty() ? "" : ": ",
+void Check(bool ok, const std::string& name, const std::string& detail = {}) {
+  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
               detail.c_str());
   if (!ok) ++Failures;
 }
@@ -146,6 +152,163 @@ void CheckMissionSitesRedirected(const Image& plugin) {
   Check(wrong.empty(), "every mission site calls into the plug-in", wrong);
 }
 
+// Host routines behind the mission handlers, and the launch command's
+// parameter array (entry 0 is the mission id).
+constexpr uint32_t kWriteSaveBlock = 0x5303D0;     // plain (buffer, uint32_t* count)
+constexpr uint32_t kReadSaveBlock = 0x530340;      // plain (bytes, count)
+constexpr uint32_t kCollectParameters = 0x451010;  // member on a thread, two arguments
+constexpr uint32_t kExecuteCommand = 0x44FBE0;     // member on a thread, no argument
+constexpr uint32_t kScriptParameters = 0x7D7438;
+
+// What each fake returns, so that a handler is seen to pass the host's
+// result on.
+constexpr uint32_t kWriteResult = 0x5A7E0001;
+constexpr uint32_t kReadResult = 0x5A7E0002;
+constexpr uint32_t kCollectResult = 0x5A7E0003;
+constexpr uint32_t kExecuteResult = 0x5A7E0004;
+
+// The block the host writes into a save game.
+constexpr uint8_t kSaveBlock[8] = {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87};
+
+// What the fakes were given, and the mission id the collector writes.
+const uint8_t* ReadBytes = nullptr;
+uint32_t ReadCount = 0;
+const void* MemberObject = nullptr;
+int32_t CollectedMission = 0;
+
+int32_t& ParameterZero() { return *reinterpret_cast<int32_t*>(kScriptParameters); }
+
+uint32_t __attribute__((cdecl)) FakeWriteSaveBlock(uint8_t* buffer, uint32_t* count) {
+  std::memcpy(buffer, kSaveBlock, sizeof kSaveBlock);
+  *count = sizeof kSaveBlock;
+  return kWriteResult;
+}
+
+uint32_t __attribute__((cdecl)) FakeReadSaveBlock(const uint8_t* bytes, uint32_t count) {
+  ReadBytes = bytes;
+  ReadCount = count;
+  return kReadResult;
+}
+
+uint32_t __attribute__((thiscall)) FakeCollectParameters(void* thread, uint32_t, uint32_t) {
+  MemberObject = thread;
+  ParameterZero() = CollectedMission;
+  return kCollectResult;
+}
+
+uint32_t __attribute__((thiscall)) FakeExecuteCommand(void* thread) {
+  MemberObject = thread;
+  return kExecuteResult;
+}
+
+// A JMP rel32 at host routine `routine` to `fake`, as the substitute host
+// places its fakes. Done before the code pages become read+execute.
+template <typename F>
+void PlaceRoutine(uint32_t routine, F* fake) {
+  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
+  At(routine)[0] = 0xE9;
+  std::memcpy(At(routine + 1), &displacement, 4);
+}
+
+void LayOutFakeRoutines() {
+  PlaceRoutine(kWriteSaveBlock, FakeWriteSaveBlock);
+  PlaceRoutine(kReadSaveBlock, FakeReadSaveBlock);
+  PlaceRoutine(kCollectParameters, FakeCollectParameters);
+  PlaceRoutine(kExecuteCommand, FakeExecuteCommand);
+}
+
+// Calls the handler that the CALL at `site` reaches, as the host does there:
+// a member call on `object` (ECX, the callee removes its stack arguments),
+// or a plain call when `object` is null (the caller removes them). Checks
+// how many argument bytes the handler removed; returns its EAX.
+uint32_t CallThroughSite(const std::string& name, uint32_t site, const void* object,
+                         std::initializer_list<uint32_t> args) {
+  const uintptr_t target = RelativeTarget(site);
+  if (*At(site) != 0xE8 || (target >= kImageBegin && target < kImageEnd)) {
+    Check(false, name + " site calls out of the host", Hex(site));
+    return 0;
+  }
+  const uint32_t ecx = object ? reinterpret_cast<uintptr_t>(object) : 0xDEADBEEF;
+  uint32_t removed = ~0u;
+  const uint32_t eax = standin_invoke(target, ecx, std::data(args), args.size(), &removed);
+  const uint32_t expected = object ? 4 * args.size() : 0;
+  Check(removed == expected, name + (object ? " as a member call" : " as a plain call"),
+        std::to_string(removed) + " of " + std::to_string(4 * args.size()) +
+            " argument bytes removed by the handler");
+  return eax;
+}
+
+// The 16-byte save-game trailer that carries `seed`.
+std::array<uint8_t, 16> Trailer(uint32_t seed) {
+  std::array<uint8_t, 16> t = {'H', 'A', 'R', 'L', 'E', 'Q', 'U', 'I', 'N', 'O', 'X', 0};
+  for (int i = 0; i < 4; ++i) t[12 + i] = static_cast<uint8_t>(seed >> (8 * i));
+  return t;
+}
+
+// Saves through 0x61D272, checks that the block holds the host's 8 bytes
+// and then a trailer, and returns the trailer's seed.
+uint32_t SavedSeed(const std::string& name) {
+  uint8_t buffer[64] = {};
+  uint32_t count = 0;
+  const uint32_t eax =
+      CallThroughSite(name, 0x61D272, nullptr,
+                      {reinterpret_cast<uintptr_t>(buffer), reinterpret_cast<uintptr_t>(&count)});
+  Check(eax == kWriteResult, name + " returns the host's result", Hex(eax));
+  const std::array<uint8_t, 16> trailer = Trailer(0);
+  Check(count == 24 && std::memcmp(buffer, kSaveBlock, 8) == 0 &&
+            std::memcmp(buffer + 8, trailer.data(), 12) == 0,
+        name + " appends the trailer", "count " + std::to_string(count));
+  uint32_t seed;
+  std::memcpy(&seed, buffer + 20, 4);
+  return seed;
+}
+
+// Launches `mission` through 0x608C27; the fake collector puts it in the
+// parameter array.
+void CheckLaunch(int32_t mission) {
+  const std::string name = "launch of mission " + std::to_string(mission);
+  uint32_t thread[16] = {};
+  CollectedMission = mission;
+  MemberObject = nullptr;
+  const uint32_t eax =
+      CallThroughSite(name, 0x608C27, thread, {0x11, 0x22});  // the command's two arguments
+  Check(eax == kCollectResult, name + " returns the host's result", Hex(eax));
+  Check(MemberObject == thread, name + " passes the thread on in ECX");
+  Check(ParameterZero() == mission, name + " leaves the mission id alone",
+        std::to_string(ParameterZero()));
+}
+
+// Each mission handler reached through its site, in the order a session
+// could take: a save before any order exists, a load of a save that carries
+// a seed, a save after it, launches that are not randomized (the second
+// starts a new game), a save after that, a command.
+void CheckMissionHandlers() {
+  const uint32_t first = SavedSeed("save before any order");
+  Check(first == 0, "save before any order carries seed 0", Hex(first));
+
+  uint8_t block[24];
+  std::memcpy(block, kSaveBlock, 8);
+  const std::array<uint8_t, 16> trailer = Trailer(0x12345678);
+  std::memcpy(block + 8, trailer.data(), 16);
+  const uint32_t eax = CallThroughSite("load of a save with a seed", 0x61C362, nullptr,
+                                       {reinterpret_cast<uintptr_t>(block), 24});
+  Check(eax == kReadResult, "load returns the host's result", Hex(eax));
+  Check(ReadBytes == block && ReadCount == 24, "load passes the block on to the host");
+  const uint32_t loaded = SavedSeed("save after the load");
+  Check(loaded == 0x12345678, "save after the load carries the loaded seed", Hex(loaded));
+
+  CheckLaunch(200);
+  CheckLaunch(1);  // a new game
+  const uint32_t fresh = SavedSeed("save after a new game");
+  Check(fresh != 0x12345678, "save after a new game carries a fresh seed", Hex(fresh));
+
+  uint32_t thread[16] = {};
+  MemberObject = nullptr;
+  const uint32_t result = CallThroughSite("script command", 0x44FDB5, thread, {});
+  Check(result == kExecuteResult, "script command returns the host's result", Hex(result));
+  Check(MemberObject == thread, "script command passes the thread on in ECX");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +324,7 @@ int main(int argc, char** argv) {
   }
 
   LayOutOriginalSites();
+  if (scenario == "missions") LayOutFakeRoutines();
   Check(Protect(kImageBegin, kCodeEnd, PAGE_EXECUTE_READ) &&
             Protect(kCodeEnd, kImageEnd, PAGE_READWRITE),
         "host protections set");
@@ -174,7 +338,10 @@ int main(int argc, char** argv) {
 
   if (scenario == "no-data") CheckHostUnchanged(bytes_before, "no host byte changed");
   if (scenario == "replays") CheckReplaysDisabled(bytes_before);
-  if (scenario == "missions") CheckMissionSitesRedirected(ModuleImage(plugin));
+  if (scenario == "missions") {
+    CheckMissionSitesRedirected(ModuleImage(plugin));
+    CheckMissionHandlers();
+  }
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;
