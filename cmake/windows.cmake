@@ -45,7 +45,7 @@ target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP})
 # [0x401000, 0xB00000) and its own code and data above it. Fixed base, no
 # relocations: the host's addresses must be where the plug-in expects them.
 add_executable(standin_host wine_check/standin_host.cpp wine_check/host_range.S
-  wine_check/site_call.S)
+  substitute_host/site_call.S)
 target_include_directories(standin_host PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
   -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--disable-reloc-section

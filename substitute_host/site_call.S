@@ -1,13 +1,22 @@
-# uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args,
-#                     uint32_t count, uint32_t* removed)
-#
-# Calls `target` with `count` 32-bit stack arguments (args[0] nearest the
-# return address) and ECX = `ecx`, as a host call site does, and stores in
-# *removed how many bytes of arguments the callee took off the stack.
+/* uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args,
+                       uint32_t count, uint32_t* removed)
+
+   Calls `target` with `count` 32-bit stack arguments (args[0] nearest the
+   return address) and ECX = `ecx`, as a host call site does, and stores in
+   *removed how many bytes of arguments the callee took off the stack.
+   Shared by the substitute host (ELF) and the Wine check's stand-in (PE,
+   where a cdecl symbol carries an underscore). */
+#ifdef _WIN32
+#define HQX_INVOKE _hqx_invoke
+#else
+#define HQX_INVOKE hqx_invoke
+#endif
     .text
-    .globl hqx_invoke
-    .type hqx_invoke, @function
-hqx_invoke:
+    .globl HQX_INVOKE
+#ifdef __ELF__
+    .type HQX_INVOKE, @function
+#endif
+HQX_INVOKE:
     pushl %ebp
     movl %esp, %ebp
     pushl %ebx
@@ -15,8 +24,8 @@ hqx_invoke:
     pushl %edi
     movl 16(%ebp), %esi
     movl 20(%ebp), %edx
-    # Keep the stack 16-byte aligned at the call, as the callee's code
-    # may expect.
+    /* Keep the stack 16-byte aligned at the call, as the callee's code
+       may expect. */
     leal (,%edx,4), %eax
     movl %esp, %ebx
     subl %eax, %ebx
@@ -43,5 +52,7 @@ hqx_invoke:
     popl %ebx
     popl %ebp
     ret
-    .size hqx_invoke, .-hqx_invoke
+#ifdef __ELF__
+    .size HQX_INVOKE, .-HQX_INVOKE
     .section .note.GNU-stack,"",@progbits
+#endif

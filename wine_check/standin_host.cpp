@@ -21,8 +21,8 @@
 #include "missions/mission_randomizer.h"
 #include "substitute_host/original_sites.h"
 
-extern "C" uint32_t standin_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args,
-                                   uint32_t count, uint32_t* removed);
+extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
+                               uint32_t* removed);
 
 namespace {
 
@@ -230,7 +230,7 @@ uint32_t CallThroughSite(const std::string& name, uint32_t site, const void* obj
   }
   const uint32_t ecx = object ? reinterpret_cast<uintptr_t>(object) : 0xDEADBEEF;
   uint32_t removed = ~0u;
-  const uint32_t eax = standin_invoke(target, ecx, std::data(args), args.size(), &removed);
+  const uint32_t eax = hqx_invoke(target, ecx, std::data(args), args.size(), &removed);
   const uint32_t expected = object ? 4 * args.size() : 0;
   Check(removed == expected, name + (object ? " as a member call" : " as a plain call"),
         std::to_string(removed) + " of " + std::to_string(4 * args.size()) +
