@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "missions/mission_randomizer.h"
+#include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
@@ -62,7 +62,7 @@ void LayOutOriginalSites() {
     At(call.site)[0] = 0xE8;
     std::memcpy(At(call.site + 1), &displacement, 4);
   }
-  std::memcpy(At(substitute::kReplayInstruction), substitute::kReplayInstructionBytes,
+  std::memcpy(At(kReplayInstruction), substitute::kReplayInstructionBytes,
               sizeof substitute::kReplayInstructionBytes);
 }
 
@@ -133,17 +133,18 @@ void CheckHostUnchanged(const std::vector<uint8_t>& before, const char* name) {
 
 void CheckReplaysDisabled(const std::vector<uint8_t>& before) {
   const uint8_t nops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
-  Check(std::memcmp(At(substitute::kReplayInstruction), nops, 5) == 0,
+  Check(std::memcmp(At(kReplayInstruction), nops, 5) == 0,
         "replay instruction replaced by five NOPs");
   std::vector<uint32_t> allowed(kAlwaysPatchedSites.begin(), kAlwaysPatchedSites.end());
-  allowed.push_back(substitute::kReplayInstruction);
+  allowed.push_back(kReplayInstruction);
   const uintptr_t change = FirstChangeOutside(before, allowed);
   Check(change == 0, "no other host byte changed", change ? "changed at " + Hex(change) : "");
 }
 
 void CheckMissionSitesRedirected(const Image& plugin) {
   std::string wrong;
-  for (uint32_t site : MissionCallSites) {
+  for (const HostCallSite& s : kMissionCallSites) {
+    const uint32_t site = s.site;
     const bool redirected =
         *At(site) == 0xE8 && plugin.Contains(RelativeTarget(site)) &&
         (RelativeTarget(site) < kImageBegin || RelativeTarget(site) >= kImageEnd);

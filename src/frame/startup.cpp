@@ -6,18 +6,10 @@
 #include "frame/config.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
+#include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
 
 namespace {
-
-// The five-byte instruction that lets the host play replays.
-constexpr uint32_t kReplayInstruction = 0x4A45C3;
-
-// Every CALL site that some installer may redirect, whatever the
-// configuration says.
-constexpr std::span<const uint32_t> kCallSiteTables[] = {
-    MissionCallSites,
-};
 
 void InstallReplaySwitch() {
   if (!GeneralConfig.DisableReplays) return;
@@ -28,9 +20,8 @@ void InstallReplaySwitch() {
 }  // namespace
 
 bool HostSitesMatch() {
-  for (std::span<const uint32_t> table : kCallSiteTables)
-    for (uint32_t site : table)
-      if (!HostSiteHoldsCall(site)) return false;
+  for (const HostCallSite& s : kListedCallSites)
+    if (!HostSiteHoldsCall(s.site)) return false;
   return true;
 }
 

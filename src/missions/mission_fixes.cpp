@@ -14,6 +14,7 @@
 #include "host/script_command.h"
 #include "missions/mission_fix_rules.h"
 #include "missions/mission_handover.h"
+#include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 
 constinit bool BuildingSwapPending = false;
@@ -445,24 +446,24 @@ void TerminationFixes() {
 
 // Redirects every fix site to its handler. Called by InstallMissionRandomizer.
 void InstallMissionFixes() {
-  RedirectCall(0x62EFD3, PlayerCheckCall);
-  RedirectCall(0x637F0A, PlacePointCall);
-  RedirectCall(0x4522CE, TaxiWarCall);
-  RedirectCall(0x452476, LevelReloadCall);
-  RedirectCall(0x4456D8, ParameterAliasCall);
-  RedirectCall(0x4570DB, ObjectModelCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x62EFD3), PlayerCheckCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x637F0A), PlacePointCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4522CE), TaxiWarCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x452476), LevelReloadCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4456D8), ParameterAliasCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4570DB), ObjectModelCall);
   // Patched a second time as the fix list has always done; it changes nothing.
-  RedirectCall(0x4570DB, ObjectModelCall);
-  RedirectCall(0x4BF3EF, ObjectModelCall);
-  RedirectCall(0x48AF52, ObjectModelCall);
-  RedirectCall(0x48AD9C, ObjectModelCall);
-  RedirectCall(0x4456F5, FinaleObjectCall);
-  RedirectCall(0x45A0C8, ModelChangeCall);
-  RedirectCall(0x456422, BuildingSwapCall);
-  RedirectCall(0x61B03C, LoadObjectCall);
-  RedirectCall(0x452859, ObjectCommandCall);
-  RedirectCall(0x45AA2C, SceneRequestCall);
-  RedirectCall(0x45344E, BoxCommandCall<kBoxTest>);
-  RedirectCall(0x45852E, BoxCommandCall<kOtherBoxTest>);
-  RedirectCall(0x630B53, AreaCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4570DB), ObjectModelCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4BF3EF), ObjectModelCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x48AF52), ObjectModelCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x48AD9C), ObjectModelCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x4456F5), FinaleObjectCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x45A0C8), ModelChangeCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x456422), BuildingSwapCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x61B03C), LoadObjectCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x452859), ObjectCommandCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x45AA2C), SceneRequestCall);
+  RedirectCall(ListedSite(kMissionCallSites, 0x45344E), BoxCommandCall<kBoxTest>);
+  RedirectCall(ListedSite(kMissionCallSites, 0x45852E), BoxCommandCall<kOtherBoxTest>);
+  RedirectCall(ListedSite(kMissionCallSites, 0x630B53), AreaCall);
 }

@@ -14,6 +14,7 @@
 #include "host/call_forms.h"
 #include "host/host_items.h"
 #include "missions/mission_fixes.h"
+#include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 
 constinit void* WatchedThread = nullptr;
@@ -321,6 +322,6 @@ void InstallHandOverHooks() {
   // Without room for the replacement's code no hand-over could put it back.
   if (SavedMissionCode == nullptr) return;
   std::memset(SavedMissionCode, 0, kMissionAreaSize);
-  RedirectCall(kThreadStartSite, MissionThreadCall);
-  RedirectCall(kCommandSite, MissionCommandCall);
+  RedirectCall(ListedSite(kMissionCallSites, kThreadStartSite), MissionThreadCall);
+  RedirectCall(ListedSite(kMissionCallSites, kCommandSite), MissionCommandCall);
 }

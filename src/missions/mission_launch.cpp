@@ -8,6 +8,7 @@
 #include "host/host_items.h"
 #include "missions/mission_handover.h"
 #include "missions/mission_order.h"
+#include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 
 constinit int32_t RequestedMission = -1;
@@ -83,7 +84,7 @@ uint32_t HOST_PLAIN LoadBlockCall(const uint8_t* bytes, uint32_t count) {
 
 // The launch, save and load sites of the mission order.
 void InstallMissionOrderHooks() {
-  RedirectCall(kMissionLaunchSite, MissionLaunchCall);
-  RedirectCall(kSaveBlockSite, SaveBlockCall);
-  RedirectCall(kLoadBlockSite, LoadBlockCall);
+  RedirectCall(ListedSite(kMissionCallSites, kMissionLaunchSite), MissionLaunchCall);
+  RedirectCall(ListedSite(kMissionCallSites, kSaveBlockSite), SaveBlockCall);
+  RedirectCall(ListedSite(kMissionCallSites, kLoadBlockSite), LoadBlockCall);
 }

@@ -1,0 +1,55 @@
+// Every instruction of the host that some installer may rewrite, gathered
+// from the subsystems' own tables. The edition check reads the CALL sites;
+// the substitute host and the Wine check lay them out from the same tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "frame/host_sites.h"
+#include "missions/mission_sites.h"
+
+// The five-byte instruction that lets the host play replays (a CALL in the
+// 1.0 executable, but removed rather than redirected).
+inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
+
+// Each subsystem's CALL sites, in the order of the wiring table.
+inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
+    kMissionCallSites,
+};
+
+// Host addresses written at start-up that are not redirected CALL sites:
+// byte patches and the entries of routines replaced by a JMP. One table per
+// subsystem that has any.
+inline constexpr uint32_t kFrameOtherPatches[] = {kReplayInstruction};
+inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
+    kFrameOtherPatches,
+};
+
+inline constexpr size_t kListedCallSiteCount = [] {
+  size_t n = 0;
+  for (std::span<const HostCallSite> table : kCallSiteTables) n += table.size();
+  return n;
+}();
+
+// All listed CALL sites in one array.
+inline constexpr std::array<HostCallSite, kListedCallSiteCount> kListedCallSites = [] {
+  std::array<HostCallSite, kListedCallSiteCount> all{};
+  size_t n = 0;
+  for (std::span<const HostCallSite> table : kCallSiteTables)
+    for (const HostCallSite& s : table) all[n++] = s;
+  return all;
+}();
+
+// A site listed twice would be redirected by two features, one silently
+// undoing the other.
+static_assert(
+    [] {
+      for (size_t i = 0; i < kListedCallSiteCount; ++i)
+        for (size_t j = i + 1; j < kListedCallSiteCount; ++j)
+          if (kListedCallSites[i].site == kListedCallSites[j].site) return false;
+      return true;
+    }(),
+    "a CALL site is listed twice");
