@@ -15,7 +15,12 @@ set(HQX_HOST_FREE_SOURCES
 file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/frame/*.cpp
   ${CMAKE_SOURCE_DIR}/src/host/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/missions/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/missions/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/vehicles/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/characters/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/weapons/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/colours/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/voice/*.cpp)
 foreach(f ${HQX_HOST_FREE_SOURCES})
   list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/${f})
 endforeach()

@@ -44,7 +44,8 @@ target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP})
 # executable's base, with an uninitialised section over the host's range
 # [0x401000, 0xB00000) and its own code and data above it. Fixed base, no
 # relocations: the host's addresses must be where the plug-in expects them.
-add_executable(standin_host wine_check/standin_host.cpp wine_check/host_range.S
+file(GLOB HQX_STANDIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wine_check/*.cpp)
+add_executable(standin_host ${HQX_STANDIN_SOURCES} wine_check/host_range.S
   substitute_host/site_call.S)
 target_include_directories(standin_host PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
