@@ -9,13 +9,6 @@ set(HQX_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 # Release binaries carry no symbol table.
 set(HQX_STRIP $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# Version text of the resource scripts.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hqx_version.h @ONLY CONTENT
-"#define HQX_VERSION_MAJOR @PROJECT_VERSION_MAJOR@
-#define HQX_VERSION_MINOR @PROJECT_VERSION_MINOR@
-#define HQX_VERSION_PATCH @PROJECT_VERSION_PATCH@
-#define HQX_VERSION_TEXT \"@PROJECT_VERSION@\"
-")
 
 # The plug-in's own code. Only the entry file may construct anything at load:
 # the no_dynamic_init test below looks at exactly these objects.

@@ -21,6 +21,9 @@ int ConfigCommand(int argc, char** argv);
 int DefaultConfigCommand(int argc, char** argv);
 int MissionsCommand(int argc, char** argv);
 int SaveCommand(int argc, char** argv);
+int ShareCommand(int argc, char** argv);
+int UnshareCommand(int argc, char** argv);
+int DoctorCommand(int argc, char** argv);
 
 // Makes stdout pass bytes through unchanged (on Windows it would otherwise
 // turn LF into CR LF).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_io.h"
+#include "config_warnings.h"
 #include "commands.h"
 #include "frame/config_reader.h"
 #include "quoting.h"
@@ -125,10 +126,7 @@ std::optional<std::string_view> NearestKey(std::string_view word) {
   return best;
 }
 
-struct Diagnostic {
-  size_t line;
-  std::string message;
-};
+using Diagnostic = ConfigWarning;
 
 class Explainer final : public ConfigObserver {
  public:
@@ -248,6 +246,13 @@ std::string JsonOutput() {
 
 }  // namespace
 
+std::vector<ConfigWarning> ExplainConfig(std::string_view bytes) {
+  ResetSettings();
+  Explainer explainer;
+  ReadConfigText(bytes, &explainer);
+  return explainer.Finish();
+}
+
 int ConfigCommand(int argc, char** argv) {
   FileArguments args;
   if (const std::optional<int> done = ParseFileArguments("config", argc, argv, kUsage, args))
@@ -256,9 +261,7 @@ int ConfigCommand(int argc, char** argv) {
   const std::optional<std::string> bytes = ReadWholeFile("config", path);
   if (!bytes) return kExitFailure;
 
-  Explainer explainer;
-  ReadConfigText(*bytes, &explainer);
-  for (const Diagnostic& d : explainer.Finish())
+  for (const Diagnostic& d : ExplainConfig(*bytes))
     std::fprintf(stderr, "%s:%s: %s\n", path, std::to_string(d.line).c_str(), d.message.c_str());
 
   return WriteReport("config", args.json ? JsonOutput() : PlainOutput()) ? kExitOk : kExitFailure;

@@ -15,6 +15,9 @@ constexpr Command kCommands[] = {
     {"default-config", "print the default config.cfg the plug-in writes", DefaultConfigCommand},
     {"missions", "print the mission order that a seed gives", MissionsCommand},
     {"save", "print the mission seed and order that a save game carries", SaveCommand},
+    {"share", "print the settings code of a config.cfg, for a race", ShareCommand},
+    {"unshare", "print the config.cfg that a settings code gives", UnshareCommand},
+    {"doctor", "check a game folder: will Harlequinox run there?", DoctorCommand},
 };
 
 void PrintUsage(std::FILE* out) {

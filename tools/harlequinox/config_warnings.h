@@ -1,0 +1,17 @@
+// The warnings "harlequinox config" gives about a config.cfg: the lines the
+// plug-in would ignore or read differently from what they seem to say.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ConfigWarning {
+  size_t line;  // numbered from 1
+  std::string message;
+};
+
+// Reads `bytes` with the plug-in's rules (the settings are left as the file
+// gives them) and returns the warnings in line order.
+std::vector<ConfigWarning> ExplainConfig(std::string_view bytes);

@@ -1,0 +1,54 @@
+// Settings codes: every setting a config.cfg gives the plug-in, packed into
+// one short text that players can paste into a chat or read out, and the
+// configuration file that gives exactly those settings back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "frame/config_reader.h"
+
+constexpr size_t kBooleanSettingCount = 61;
+constexpr size_t kIntegerSettingCount = 3;
+constexpr size_t kTextSettingCount = 2;
+constexpr size_t kDerivedSettingCount = 3;
+
+// Everything the reader leaves: the 66 settings, each kind in the order of
+// the settings table, and the three derived values.
+struct SettingsState {
+  std::array<bool, kBooleanSettingCount> booleans{};
+  std::array<int32_t, kIntegerSettingCount> integers{};
+  std::array<std::string, kTextSettingCount> texts;
+  // ForcedVehicleSet, MissionCustomSeedSet, PickupsCustomSeedSet.
+  std::array<bool, kDerivedSettingCount> derived{};
+
+  bool operator==(const SettingsState&) const = default;
+};
+
+// What the reader leaves after reading `bytes` from the initial values.
+SettingsState ReadSettings(std::string_view bytes);
+
+// The settings the default file gives.
+const SettingsState& DefaultSettings();
+
+// The code of `state`: "HQX1-" and groups of four symbols joined by "-".
+std::string EncodeSettings(const SettingsState& state);
+
+// Why a code was refused; the message says it in a player's words.
+struct CodeError {
+  std::string message;
+};
+
+// The settings a code carries. Case, blanks and the separators do not
+// matter, and the look-alikes O, I and L read as 0, 1 and 1.
+std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code);
+
+// A complete configuration file that the reader turns into exactly `state`:
+// the default file with the values changed where that reads back exactly,
+// else one line per setting. A CodeError when no file can carry the texts
+// back exactly.
+std::variant<std::string, CodeError> ConfigFileFor(const SettingsState& state);
