@@ -32,9 +32,13 @@ file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool
 add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} tools/harlequinox/quoting.cpp
   tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp)
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
-target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
+  ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(tool_tests PRIVATE HQX_TOOL_PATH="$<TARGET_FILE:harlequinox>")
 add_dependencies(tool_tests harlequinox)
+# The fixture executable for the Wine check of the Windows tool.
+add_executable(write_fixture_exe tests/tool/fixture/write_fixture_exe.cpp)
+target_include_directories(write_fixture_exe PRIVATE ${CMAKE_SOURCE_DIR}/src)
 gtest_discover_tests(tool_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS tool)
 
 # Fuzzing the configuration reader with libFuzzer, when the compiler is
@@ -48,6 +52,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_definitions(config_reader_fuzz PRIVATE ${HQX_NO_CONSTINIT})
   target_compile_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   target_link_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_executable(executable_reader_fuzz EXCLUDE_FROM_ALL
+    fuzz/executable_reader_fuzz.cpp tools/harlequinox/pe_image.cpp)
+  target_include_directories(executable_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+  target_compile_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_custom_target(fuzz-executable
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-executable-corpus
+    COMMAND executable_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-executable-
+      ${CMAKE_BINARY_DIR}/fuzz-executable-corpus ${CMAKE_SOURCE_DIR}/fuzz/executable_corpus
+    DEPENDS executable_reader_fuzz
+    USES_TERMINAL)
   add_custom_target(fuzz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus
     COMMAND config_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=1048576

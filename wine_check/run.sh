@@ -108,6 +108,34 @@ with_config missions "MissionRandomizer" "MissionRandomizer = true"
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
 
+# The Windows tool's install check: a fixture game folder whose executable
+# holds the CALLs at every site (made by the Linux tool tree), and the
+# stand-in's own folder, whose executable holds them only once it runs.
+tool=$(dirname "$plugin")/harlequinox.exe
+fixture_writer=$build/../tool/write_fixture_exe
+folder=$(game_folder doctor)
+rm -f "$folder/standin_host.exe"
+cp "$tool" "$folder/"
+mkdir "$folder/harlequinox"
+"$fixture_writer" "$folder/Game.exe"
+status=0
+if (cd "$folder" && wine ./harlequinox.exe doctor) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
+tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
+grep -q '^ok   executable: Game.exe' "$folder/out.txt" || status=1
+grep -q '^Harlequinox will run\.' "$folder/out.txt" || status=1
+[ "$code" -eq 0 ] || status=1
+result "doctor in a complete game folder" $status
+
+folder=$(game_folder doctor-standin)
+cp "$tool" "$folder/"
+status=0
+if (cd "$folder" && wine ./harlequinox.exe doctor --json) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
+tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
+grep -q 'standin_host.exe: ' "$folder/out.txt" || status=1
+grep -q '"will_run": false' "$folder/out.txt" || status=1
+[ "$code" -eq 1 ] || status=1
+result "doctor in the stand-in's folder" $status
+
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command_io.h"
-#include "config_warnings.h"
 #include "commands.h"
+#include "config_warnings.h"
 #include "frame/config_reader.h"
 #include "quoting.h"
 

@@ -175,7 +175,8 @@ Check PluginCheck(const fs::path& folder) {
   const fs::path plugin = folder / "harlequinox.asi";
   std::error_code error;
   if (!fs::is_regular_file(plugin, error))
-    return {"plugin", Status::kFail, "harlequinox.asi is not in the folder: copy it beside the game"};
+    return {"plugin", Status::kFail,
+            "harlequinox.asi is not in the folder: copy it beside the game"};
   std::ifstream in(plugin, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string tool = HQX_VERSION_TEXT;
@@ -257,8 +258,9 @@ std::vector<Check> ConfigChecks(const fs::path& folder) {
 std::string PlainReport(const std::vector<Check>& checks, const Check* failed) {
   std::string out;
   for (const Check& c : checks)
-    out += std::string(StatusText(c.status)) + std::string(5 - std::strlen(StatusText(c.status)), ' ') +
-           c.name + ": " + c.message + "\n";
+    out += std::string(StatusText(c.status)) +
+           std::string(5 - std::strlen(StatusText(c.status)), ' ') + c.name + ": " + c.message +
+           "\n";
   out += failed == nullptr ? "Harlequinox will run.\n"
                            : "Harlequinox will not run: " + failed->message + "\n";
   return out;
@@ -268,8 +270,7 @@ std::string JsonReport(const std::vector<Check>& checks, const Check* failed) {
   std::string out = "{\n  \"checks\": [\n";
   for (size_t i = 0; i < checks.size(); ++i) {
     out += "    {\"check\": " + QuotedText(checks[i].name) + ", \"status\": \"" +
-           StatusText(checks[i].status) + "\", \"message\": " + QuotedText(checks[i].message) +
-           "}";
+           StatusText(checks[i].status) + "\", \"message\": " + QuotedText(checks[i].message) + "}";
     out += i + 1 < checks.size() ? ",\n" : "\n";
   }
   out += std::string("  ],\n  \"will_run\": ") + (failed == nullptr ? "true" : "false") + "\n}\n";

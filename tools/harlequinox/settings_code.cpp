@@ -363,7 +363,8 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   if (!named)
     return CodeError{"this is not a Harlequinox settings code: a code begins with \"HQX\""};
   if (symbols.size() == prefix) return CodeError{"the code is truncated: it ends after \"HQX\""};
-  const char version = symbols[prefix];
+  const int version_value = SymbolValue(symbols[prefix]);
+  const char version = version_value < 0 ? symbols[prefix] : kSymbols[version_value];
   if (version != kVersion)
     return CodeError{std::string("the code is of format version ") + version +
                      ", which this tool does not know (it reads version " + kVersion +
@@ -375,7 +376,8 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
       return CodeError{std::string("the code holds \"") + symbols[i] +
                        "\", which no code has: it is mistyped"};
   }
-  if (symbols.size() == prefix + 1) return CodeError{"the code is truncated: it ends after its version"};
+  if (symbols.size() == prefix + 1)
+    return CodeError{"the code is truncated: it ends after its version"};
   const size_t count = symbols.size() - prefix - 2;
   const size_t expected = static_cast<size_t>(SymbolValue(symbols[prefix + 1]));
   if (count % 32 != expected) {
@@ -412,8 +414,9 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
 std::variant<std::string, CodeError> ConfigFileFor(const SettingsState& state) {
   for (size_t i = 0; i < kTextSettingCount; ++i)
     if (state.texts[i].find_first_of("\"\n") != std::string::npos)
-      return CodeError{"a text setting holds a double quote or a line end, which no line of "
-                       "config.cfg can carry back"};
+      return CodeError{
+          "a text setting holds a double quote or a line end, which no line of "
+          "config.cfg can carry back"};
   const std::string edited = EditedDefaultFile(state);
   if (ReadSettings(edited) == state) return edited;
   for (bool mission_first : {true, false}) {

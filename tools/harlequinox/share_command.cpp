@@ -63,8 +63,7 @@ int ShareCommand(int argc, char** argv) {
   if (args.json) return UsageError("share", "unknown option --json", kShareUsage);
   const std::optional<std::string> bytes = ReadWholeFile("share", args.path);
   if (!bytes) return kExitFailure;
-  return WriteReport("share", EncodeSettings(ReadSettings(*bytes)) + "\n") ? kExitOk
-                                                                          : kExitFailure;
+  return WriteReport("share", EncodeSettings(ReadSettings(*bytes)) + "\n") ? kExitOk : kExitFailure;
 }
 
 int UnshareCommand(int argc, char** argv) {
@@ -102,8 +101,7 @@ int UnshareCommand(int argc, char** argv) {
     std::fprintf(stderr, "harlequinox unshare: %s\n", error->message.c_str());
     return kExitFailure;
   }
-  const std::variant<std::string, CodeError> file =
-      ConfigFileFor(std::get<SettingsState>(decoded));
+  const std::variant<std::string, CodeError> file = ConfigFileFor(std::get<SettingsState>(decoded));
   if (const CodeError* error = std::get_if<CodeError>(&file)) {
     std::fprintf(stderr, "harlequinox unshare: %s\n", error->message.c_str());
     return kExitFailure;

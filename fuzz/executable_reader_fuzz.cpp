@@ -1,0 +1,31 @@
+// libFuzzer target: any bytes as the head of a game executable. The reader
+// must never read outside them, and every offset it gives must lie inside
+// the file it was told of.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <variant>
+
+#include "pe_image.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  const std::variant<PeImage, std::string> parsed = ParsePeHeaders(bytes);
+  if (const PeImage* image = std::get_if<PeImage>(&parsed)) {
+    // A few places, and the file as long as the input or far longer.
+    const uint32_t places[] = {0, 0x1000, 0x4FDB5, 0x237F0A, 0xFFFFFFFF, 0xFFFFFFFB};
+    for (uint64_t file_size : {uint64_t{size}, uint64_t{1} << 32})
+      for (uint32_t rva : places)
+        if (const std::optional<uint64_t> at = FileOffsetOf(*image, rva, 5, file_size))
+          Require(*at + 5 <= file_size);
+  }
+  return 0;
+}
