@@ -34,7 +34,8 @@ add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} tools/harlequinox/quoting.cpp
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
-target_compile_definitions(tool_tests PRIVATE HQX_TOOL_PATH="$<TARGET_FILE:harlequinox>")
+target_compile_definitions(tool_tests PRIVATE HQX_TOOL_PATH="$<TARGET_FILE:harlequinox>"
+  HQX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(tool_tests harlequinox)
 # The fixture executable for the Wine check of the Windows tool.
 add_executable(write_fixture_exe tests/tool/fixture/write_fixture_exe.cpp)
@@ -57,6 +58,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_include_directories(executable_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox)
   target_compile_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   target_link_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_executable(settings_code_fuzz EXCLUDE_FROM_ALL
+    fuzz/settings_code_fuzz.cpp tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp)
+  target_include_directories(settings_code_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
+    ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(settings_code_fuzz PRIVATE ${HQX_NO_CONSTINIT})
+  target_compile_options(settings_code_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(settings_code_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_custom_target(fuzz-settings-code
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-settings-code-corpus
+    COMMAND settings_code_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-settings-code-
+      ${CMAKE_BINARY_DIR}/fuzz-settings-code-corpus ${CMAKE_SOURCE_DIR}/fuzz/settings_code_corpus
+    DEPENDS settings_code_fuzz
+    USES_TERMINAL)
   add_custom_target(fuzz-executable
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-executable-corpus
     COMMAND executable_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
