@@ -69,7 +69,8 @@ TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
 
 // Each switch of the frame's own features decides over exactly its sites.
 struct FrameFeatureCase {
-  const char* config;
+  const char* credits;  // one line each: a line that says true sets every key it names
+  const char* autosave;
   std::vector<uint32_t> patched;
   std::vector<uint32_t> untouched;
 };
@@ -77,7 +78,7 @@ struct FrameFeatureCase {
 class FrameFeatureSites : public ::testing::TestWithParam<FrameFeatureCase> {};
 
 TEST_P(FrameFeatureSites, OnlyTheSwitchedOnFeatureIsPatched) {
-  const LaunchOptions options{.config = ConfigLines({GetParam().config})};
+  const LaunchOptions options{.config = ConfigLines({GetParam().credits, GetParam().autosave})};
   PrepareHost(options);
   const std::vector<uint8_t> before = Snapshot();
   StartPlugin(options);
@@ -92,7 +93,9 @@ TEST_P(FrameFeatureSites, OnlyTheSwitchedOnFeatureIsPatched) {
 INSTANTIATE_TEST_SUITE_P(
     Switches, FrameFeatureSites,
     ::testing::Values(
-        FrameFeatureCase{"ModifyCredits = true Autosave = false", {0x544842}, {0x44FC32, 0x456992}},
-        FrameFeatureCase{"Autosave = true ModifyCredits = false", {0x44FC32, 0x456992}, {0x544842}},
         FrameFeatureCase{
-            "Autosave = false ModifyCredits = false", {}, {0x544842, 0x44FC32, 0x456992}}));
+            "ModifyCredits = true", "Autosave = false", {0x544842}, {0x44FC32, 0x456992}},
+        FrameFeatureCase{
+            "ModifyCredits = false", "Autosave = true", {0x44FC32, 0x456992}, {0x544842}},
+        FrameFeatureCase{
+            "ModifyCredits = false", "Autosave = false", {}, {0x544842, 0x44FC32, 0x456992}}));
