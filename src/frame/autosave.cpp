@@ -47,7 +47,7 @@ void MoveCharacterToVehicle() {
 
 // Writes the save game into slot "Slot". Runs to its end on the game thread,
 // inside the host's command.
-[[gnu::noinline, gnu::cold]] void Autosave(void* thread) {
+void Autosave(void* thread) {
   const int32_t slot = AutosaveConfig.Slot;
   // Without a character there is nothing to save from, and its byte lies at
   // no address: the next end of a script tries again.
@@ -73,16 +73,27 @@ void MoveCharacterToVehicle() {
   if (host::CPed* again = PlayerCharacter()) InVehicleByte(again) = kept;
 }
 
+uint32_t RunCommandOfGroup(void* thread, uint32_t opcode) {
+  return host::CallMember<uint32_t>(host::kRunCommandOfGroup, thread, opcode);
+}
+
+// The end of a script: the host ends it, then an armed autosave is written
+// when the thread's end may autosave.
+[[gnu::noinline, gnu::cold]] uint32_t EndOfScript(void* thread) {
+  const uint32_t result = RunCommandOfGroup(thread, host::kEndScriptOpcode);
+  if (host::Field<uint8_t>(thread, host::kThreadMayAutosave) != 0 && AutosavePending)
+    Autosave(thread);
+  return result;
+}
+
 // Replaces the host's run of one command of a group at 0x44FC32, made for
 // every such command of every script thread: after the end of a script that
-// may autosave, the armed autosave is written.
+// may autosave, the armed autosave is written. Every other command goes
+// straight to the host.
 uint32_t HOST_MEMBER AutosaveCheckCall(void* thread, uint32_t opcode) {
-  const uint32_t result = host::CallMember<uint32_t>(host::kRunCommandOfGroup, thread, opcode);
-  if (opcode == host::kEndScriptOpcode) [[unlikely]] {
-    if (host::Field<uint8_t>(thread, host::kThreadMayAutosave) != 0 && AutosavePending)
-      Autosave(thread);
-  }
-  return result;
+  if (opcode != host::kEndScriptOpcode) [[likely]]
+    return RunCommandOfGroup(thread, opcode);
+  return EndOfScript(thread);
 }
 
 // Replaces the host's parameter collection of the arming command at
