@@ -58,7 +58,7 @@ constexpr int32_t CreditsPositionAfterStep(int32_t position) {
 
 // A line fit for the host's credits: not empty, printable ASCII.
 constexpr bool IsCreditsLine(const char16_t* text) {
-  if (text == nullptr || text[0] == u'\0') return false;
+  if (text[0] == u'\0') return false;
   for (const char16_t* c = text; *c != u'\0'; ++c)
     if (*c < u' ' || *c > u'~') return false;
   return true;

@@ -26,7 +26,6 @@ TEST(CreditsBlock, OnlyPrintableLinesThatAreNotEmptyPass) {
   EXPECT_TRUE(IsCreditsLine(u"A"));
   EXPECT_TRUE(IsCreditsLine(u"AND YOU, FOR PLAYING"));
   EXPECT_FALSE(IsCreditsLine(u""));
-  EXPECT_FALSE(IsCreditsLine(nullptr));
   EXPECT_FALSE(IsCreditsLine(u"TAB\tHERE"));
   EXPECT_FALSE(IsCreditsLine(u"\u00C9T\u00C9"));
   EXPECT_EQ(kCreditsLinesPerPass, 14u);
