@@ -29,6 +29,8 @@ constexpr uint32_t kReturnDepthField = kReturnStackField + 4 * kReturnStackDepth
 constexpr uint32_t kEndedField = kReturnDepthField + 4;
 static_assert(kReturnDepthField == 0x34 && kEndedField == 0x38);
 static_assert(kEndedField < kScriptThreadSize);
+// The host's thread bytes 0x78 and 0x85 lie beyond the executor's fields.
+static_assert(kEndedField < 0x78);
 
 struct alignas(16) ThreadStorage {
   uint8_t bytes[kScriptThreadSize] = {};

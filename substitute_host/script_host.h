@@ -46,7 +46,8 @@ struct ScriptValue {
 // The fake executor keeps its own state in the thread too: a return stack
 // of kReturnStackDepth positions at +0x14, its depth at +0x34 and the ended
 // flag at +0x38. Threads are zero-filled, kScriptThreadSize bytes, and live
-// until the process ends.
+// until the process ends. Bytes +0x78 and +0x85 are the host's own, which the
+// autosave reads and writes; tests set them.
 constexpr uint32_t kScriptThreadSize = 0x100;
 constexpr uint32_t kReturnStackDepth = 8;
 void* NewScriptThread(const char* name, uint32_t position);

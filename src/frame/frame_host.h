@@ -11,6 +11,8 @@ namespace host {
 // command's opcode, a 32-bit value compared whole (assumed). Its result comes
 // back in EAX, all 32 bits of which go back to the command loop (assumed).
 constexpr uint32_t kRunCommandOfGroup = 0x44B400;
+// Its CALL at 0x44FC32 lies inside the executor 0x44FBE0, so every end of a
+// script thread passes there (assumed).
 constexpr uint32_t kEndScriptOpcode = 0x4E;
 // The thread a command runs in is the one the host passes in ECX, which the
 // running-script variable 0x975338 need not point at then (assumed).

@@ -9,6 +9,6 @@ inline constexpr HostCallSite kCreditsCallSites[] = {
 };
 
 inline constexpr HostCallSite kAutosaveCallSites[] = {
-    {0x44FC32, 0x44B400},  // inside the executor 0x44FBE0 (assumed): one command of a group
+    {0x44FC32, 0x44B400},  // in the executor: one command of a group
     {0x456992, 0x451010},  // the arming command collects its parameters
 };
