@@ -37,3 +37,20 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
     COMMAND sh ${CMAKE_SOURCE_DIR}/bench/measure_startup.sh $<TARGET_FILE:startup_once>)
   set_tests_properties(startup_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The command group handler of the autosave and the credits handler.
+add_library(hqx_frame_handlers_setup STATIC bench/frame_handlers_setup.cpp)
+target_link_libraries(hqx_frame_handlers_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(frame_handlers_bench bench/frame_handlers_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(frame_handlers_bench PRIVATE hqx_frame_handlers_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(frame_handlers_once bench/frame_handlers_once.cpp)
+target_link_libraries(frame_handlers_once PRIVATE hqx_frame_handlers_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME frame_handlers_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_frame_handlers.sh
+      $<TARGET_FILE:frame_handlers_once> 20000)
+  set_tests_properties(frame_handlers_callgrind PROPERTIES LABELS bench)
+endif()

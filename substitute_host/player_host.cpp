@@ -95,6 +95,8 @@ void SetPlayer(void* character, void* vehicle) {
   }
 }
 
+void* CurrentCharacter() { return Character; }
+
 void LayOutPlayerHost() {
   PlaceRoutine(kPlayerCharacter, PlayerCharacter);
   PlaceRoutine(kPlayerVehicle, PlayerVehicle);

@@ -26,6 +26,8 @@ constexpr uint32_t kVehicleFlags = 0x1FC;   // byte of a vehicle
 // character drives the vehicle: its 0x3AC byte is 1 and the vehicle's
 // driver field points to it.
 void SetPlayer(void* character, void* vehicle);
+// The character SetPlayer set, read without a call of the host.
+void* CurrentCharacter();
 
 // Host routines, each recording its call:
 //   0x4BC120 () -> the character, or null.

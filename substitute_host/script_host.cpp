@@ -15,6 +15,7 @@
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/site_call.h"
 
 namespace substitute {
 
@@ -28,6 +29,8 @@ constexpr uint32_t kReturnDepthField = kReturnStackField + 4 * kReturnStackDepth
 constexpr uint32_t kEndedField = kReturnDepthField + 4;
 static_assert(kReturnDepthField == 0x34 && kEndedField == 0x38);
 static_assert(kEndedField < kScriptThreadSize);
+// The host's thread bytes 0x78 and 0x85 lie beyond the executor's fields.
+static_assert(kEndedField < 0x78);
 
 struct alignas(16) ThreadStorage {
   uint8_t bytes[kScriptThreadSize] = {};
@@ -108,6 +111,24 @@ void Record(void* thread, uint32_t position, uint16_t opcode,
   if (Recording) Executed().push_back({thread, position, opcode, args});
 }
 
+void* GroupThread = nullptr;
+
+uint32_t HOST_MEMBER RunCommandOfGroup(void* thread, uint32_t opcode) {
+  GroupThread = thread;
+  if (Recording) RecordHostCall(kRunCommandOfGroup, thread, {opcode});
+  if (opcode == kEndCommand) EndThread(thread);
+  return HostResult(kRunCommandOfGroup);
+}
+
+// The executor's own CALL of the group routine, patched or not.
+uint32_t RunThroughGroupSite(void* thread, uint32_t opcode) {
+  uint32_t removed = 0;
+  const uint32_t result =
+      InvokeMember(RelativeTarget(kCommandGroupSite), thread, {opcode}, &removed);
+  if (removed != 4) ADD_FAILURE() << "the call at 0x44FC32 removed " << removed << " bytes, not 4";
+  return result;
+}
+
 uint32_t HOST_MEMBER ExecuteCommand(void* thread) {
   if (ThreadEnded(thread)) {
     ADD_FAILURE() << "the executor ran thread " << thread << ", which has ended";
@@ -121,8 +142,7 @@ uint32_t HOST_MEMBER ExecuteCommand(void* thread) {
   if (opcode == kEndCommand) {
     Record(thread, start, opcode, args);
     position = start + 2;
-    EndThread(thread);
-    return 0;
+    return RunThroughGroupSite(thread, opcode);
   }
   if (opcode == kReturnCommand) {
     Record(thread, start, opcode, args);
@@ -210,14 +230,7 @@ std::string WithSlashes(std::string text) {
   return text;
 }
 
-std::FILE* KnownFile(void* handle, const char* routine) {
-  auto* file = static_cast<std::FILE*>(handle);
-  if (OpenFiles().count(file) == 0) {
-    ADD_FAILURE() << routine << " was given handle " << handle << ", which is not open";
-    return nullptr;
-  }
-  return file;
-}
+std::FILE* KnownFile(void* handle, const char* routine) { return OpenedFile(handle, routine); }
 
 uint32_t HOST_PLAIN SetBaseFolder(const char* text) {
   RecordHostCall(kSetBaseFolder, nullptr, {Bits(text)});
@@ -231,8 +244,9 @@ uint32_t HOST_PLAIN SetBaseFolder(const char* text) {
 void* HOST_PLAIN OpenFile(const char* name, const char* mode) {
   RecordHostCall(kOpenFile, nullptr, {Bits(name), Bits(mode)});
   FileTexts().push_back(std::string("open:") + name + ":" + mode);
-  if (!BaseFolder()) return nullptr;
-  std::FILE* file = std::fopen((*BaseFolder() / WithSlashes(name)).c_str(), mode);
+  const std::filesystem::path path = WithSlashes(name);
+  if (!path.is_absolute() && !BaseFolder()) return nullptr;
+  std::FILE* file = std::fopen((path.is_absolute() ? path : *BaseFolder() / path).c_str(), mode);
   if (file != nullptr) OpenFiles().insert(file);
   return file;
 }
@@ -376,11 +390,25 @@ std::vector<uint8_t> MissionAreaBytes() {
 
 int OpenScriptFiles() { return static_cast<int>(OpenFiles().size()); }
 
+std::FILE* OpenedFile(void* handle, const char* routine) {
+  auto* file = static_cast<std::FILE*>(handle);
+  if (OpenFiles().count(file) == 0) {
+    ADD_FAILURE() << routine << " was given handle " << handle << ", which is not open";
+    return nullptr;
+  }
+  return file;
+}
+
+void* LastCommandGroupThread() { return GroupThread; }
+
+bool CommandRecordingOn() { return Recording; }
+
 const std::vector<std::string>& FileRoutineTexts() { return FileTexts(); }
 
 void LayOutScriptHost() {
   PlaceRoutine(kStartThread, StartThread);
   PlaceRoutine(kExecuteCommand, ExecuteCommand);
+  PlaceRoutine(kRunCommandOfGroup, RunCommandOfGroup);
 
   PlaceRoutine(kSetBaseFolder, SetBaseFolder);
   PlaceRoutine(kOpenFile, OpenFile);

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -45,7 +46,8 @@ struct ScriptValue {
 // The fake executor keeps its own state in the thread too: a return stack
 // of kReturnStackDepth positions at +0x14, its depth at +0x34 and the ended
 // flag at +0x38. Threads are zero-filled, kScriptThreadSize bytes, and live
-// until the process ends.
+// until the process ends. Bytes +0x78 and +0x85 are the host's own, which the
+// autosave reads and writes; tests set them.
 constexpr uint32_t kScriptThreadSize = 0x100;
 constexpr uint32_t kReturnStackDepth = 8;
 void* NewScriptThread(const char* name, uint32_t position);
@@ -89,14 +91,27 @@ void SetCommandRecording(bool on);
 // The fake executor at 0x44FBE0 (member call on the thread, no stack
 // argument) runs the command at script space + the thread's position (with
 // 32-bit wrap-around, so a command buffer below script space works too):
-// 0x004E ends the thread; 0x0050 pushes the position after it and jumps to
+// 0x004E moves the position past it and runs it through the executor's
+// CALL at 0x44FC32 (assumed to lie inside the executor), as one command of
+// its group, returning what that call returns; 0x0050 pushes the position after it and jumps to
 // its int argument (a position); 0x0051 pops the return stack, and ends the
 // thread when the stack is empty; a defined command decodes its arguments,
 // moves the position past them and runs its body. An unknown opcode, an
 // argument of an unknown type, a full return stack or a thread that already
 // ended fails the test and ends the thread. Every command is recorded. It
-// returns 0.
+// returns 0 for every other command.
 constexpr uint32_t kExecuteCommand = 0x44FBE0;
+// The routine that the CALL at 0x44FC32 reaches in the 1.0 executable, which
+// runs one command of a group (member call on the thread, one stack
+// argument: the opcode, which it removes). The fake records (thread, opcode)
+// while commands are recorded, ends the thread for 0x004E as the executor
+// did, and returns HostResult(kRunCommandOfGroup).
+constexpr uint32_t kCommandGroupSite = 0x44FC32;
+constexpr uint32_t kRunCommandOfGroup = 0x44B400;
+// The thread of the latest call of that routine; null before any.
+void* LastCommandGroupThread();
+// Whether the executor (and the group routine) record what they run.
+bool CommandRecordingOn();
 // The thread start 0x450270 (plain call, one stack argument: the position)
 // records the call and returns a new thread named "noname" at the position.
 constexpr uint32_t kStartThread = 0x450270;
@@ -141,7 +156,8 @@ std::vector<uint8_t> MissionAreaBytes();
 //   0x48E090 (text): selects the base folder of relative names; "\" is the
 //     game folder. Before any call no base is selected and opens fail.
 //   0x48DF90 (name, mode) -> handle, 0 when the file does not open; the
-//     name's backslashes are the folder separators.
+//     name's backslashes are the folder separators. An absolute name (the
+//     host's save slot files) opens as it is, whatever the base folder.
 //   0x48DEE0 (handle, offset, origin 0/1/2) -> 0 on success.
 //   0x48DF50 (handle, buffer, n) -> bytes read.
 //   0x48DEA0 (handle) -> 0.
@@ -153,6 +169,9 @@ constexpr uint32_t kReadFile = 0x48DF50;
 constexpr uint32_t kCloseFile = 0x48DEA0;
 // Files opened through 0x48DF90 and not closed yet.
 int OpenScriptFiles();
+// The file behind a handle that 0x48DF90 returned and that is still open;
+// any other handle fails the test and gives null.
+std::FILE* OpenedFile(void* handle, const char* routine);
 // The texts the file routines were given, in order ("base:\",
 // "open:data\main.scm:rb").
 const std::vector<std::string>& FileRoutineTexts();

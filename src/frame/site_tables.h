@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/frame_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
 
@@ -18,6 +19,8 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
     kMissionCallSites,
+    kCreditsCallSites,
+    kAutosaveCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/autosave.h"
 #include "frame/config.h"
+#include "frame/credits.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
 #include "frame/site_tables.h"
@@ -31,5 +33,7 @@ void PluginStartUp() {
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
   InstallMissionRandomizer();
+  InstallCredits();
+  InstallAutosave();
   InstallReplaySwitch();
 }

@@ -18,6 +18,14 @@ constexpr uint32_t kPlayerCharacter = 0x4BC120;      // plain (), CPed* or null
 constexpr uint32_t kPlayerVehicle = 0x4BC1E0;        // plain (), CVehicle* or null
 constexpr uint32_t kIsPlayer = 0x4F4930;             // member on a CPed, byte
 
+// 0x451010's result, in EAX, means nothing the plug-in reads; handlers at
+// its sites pass it on unchanged (assumed).
+constexpr uint32_t kPlayerEntity = 0x4BC1B0;  // plain (), the vehicle while driving, else the ped
+// File routines. Plain (name, mode) -> handle, 0 when the file does not open
+// (assumed); plain (handle) closes it, its result unused (assumed).
+constexpr uint32_t kOpenFile = 0x48DF90;
+constexpr uint32_t kCloseFile = 0x48DEA0;
+
 // Variables.
 constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index
 constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index
@@ -33,6 +41,13 @@ constexpr uint32_t kEntityX = 0x34;      // float
 constexpr uint32_t kEntityY = 0x38;      // float
 constexpr uint32_t kEntityZ = 0x3C;      // float
 constexpr uint32_t kEntityModel = 0x5C;  // int16
+
+// Virtual slot 11 of an entity: member (float x, float y, float z by value),
+// the callee removes 12 bytes (assumed); moves the entity there.
+constexpr unsigned kEntitySetPositionSlot = 11;
+
+// A byte of the player's character (CPed): non-zero while it drives.
+constexpr uint32_t kPedInVehicle = 0x3AC;
 
 // The name of a script thread, NUL-terminated, at most 8 characters.
 constexpr uint32_t kScriptName = 0x08;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
@@ -57,10 +58,44 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 }
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
-  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})});
+  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
+                                      "ModifyCredits = true", "Autosave = true"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
   for (const OriginalCall& c : kOriginalCalls) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
     EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;
   }
 }
+
+// Each switch of the frame's own features decides over exactly its sites.
+struct FrameFeatureCase {
+  const char* credits;  // one line each: a line that says true sets every key it names
+  const char* autosave;
+  std::vector<uint32_t> patched;
+  std::vector<uint32_t> untouched;
+};
+
+class FrameFeatureSites : public ::testing::TestWithParam<FrameFeatureCase> {};
+
+TEST_P(FrameFeatureSites, OnlyTheSwitchedOnFeatureIsPatched) {
+  const LaunchOptions options{.config = ConfigLines({GetParam().credits, GetParam().autosave})};
+  PrepareHost(options);
+  const std::vector<uint8_t> before = Snapshot();
+  StartPlugin(options);
+  for (uint32_t site : GetParam().patched) {
+    EXPECT_EQ(HostBytes(site)[0], 0xE8) << std::hex << site;
+    EXPECT_FALSE(InHostImage(RelativeTarget(site))) << std::hex << site;
+  }
+  for (uint32_t site : GetParam().untouched)
+    EXPECT_EQ(std::memcmp(HostBytes(site), &before[site - kImageBegin], 5), 0) << std::hex << site;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, FrameFeatureSites,
+    ::testing::Values(
+        FrameFeatureCase{
+            "ModifyCredits = true", "Autosave = false", {0x544842}, {0x44FC32, 0x456992}},
+        FrameFeatureCase{
+            "ModifyCredits = false", "Autosave = true", {0x44FC32, 0x456992}, {0x544842}},
+        FrameFeatureCase{
+            "ModifyCredits = false", "Autosave = false", {}, {0x544842, 0x44FC32, 0x456992}}));

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Instructions per call of the command group handler (against the host's
+# routine called directly, for another command and for an unarmed end) and
+# per pass of the credits handler (against its 14 host lines called
+# directly), counted by callgrind over a fixed number of calls each way.
+# Usage: callgrind_frame_handlers.sh BINARY [COUNT]
+set -e
+binary=$1
+count=${2:-100000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >/dev/null \
+  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
+callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
+
+# Inclusive instructions of one loop function of the binary.
+loop_cost() {
+  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
+}
+group=$(loop_cost GroupDirectLoop)
+other=$(loop_cost CheckOtherLoop)
+end=$(loop_cost CheckEndLoop)
+lines=$(loop_cost LinesDirectLoop)
+pass=$(loop_cost CreditsPassLoop)
+for v in "$group" "$other" "$end" "$lines" "$pass"; do
+  if [ -z "$v" ]; then
+    echo "callgrind_annotate did not list the loops" >&2
+    exit 1
+  fi
+done
+
+awk -v n="$count" -v g="$group" -v o="$other" -v e="$end" -v l="$lines" -v p="$pass" 'BEGIN {
+  printf "instructions per call over %d calls each way:\n", n
+  printf "  command group routine, direct:         %8.2f\n", g / n
+  printf "  through AutosaveCheckCall, other:      %8.2f  (+%.2f)\n", o / n, (o - g) / n
+  printf "  through AutosaveCheckCall, end:        %8.2f  (+%.2f)\n", e / n, (e - g) / n
+  printf "instructions per credits pass:\n"
+  printf "  14 host lines, direct:                 %8.2f\n", l / n
+  printf "  through CreditsCall:                   %8.2f  (+%.2f)\n", p / n, (p - l) / n
+}'

@@ -1,0 +1,59 @@
+// The command group handler, which the host calls for every command of its
+// group in every script thread, and the credits handler, which runs in every
+// frame of the credits: what each costs beside the host's own routine, and
+// that neither allocates.
+#include <benchmark/benchmark.h>
+
+#include "allocation_count.h"
+#include "frame_handlers_setup.h"
+
+namespace {
+
+const bench::FrameHandlers& Handlers() {
+  static const bench::FrameHandlers handlers = bench::PrepareFrameHandlers();
+  return handlers;
+}
+
+template <typename Body>
+void Measure(benchmark::State& state, Body body) {
+  const size_t before = bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(body());
+  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
+                                           static_cast<double>(state.iterations());
+}
+
+void GroupRoutineDirect(benchmark::State& state) {
+  Measure(state, [] { return Handlers().group(Handlers().thread, bench::kOtherOpcode); });
+}
+BENCHMARK(GroupRoutineDirect);
+
+void AutosaveCheckCallOtherCommand(benchmark::State& state) {
+  Measure(state, [] { return Handlers().check(Handlers().thread, bench::kOtherOpcode); });
+}
+BENCHMARK(AutosaveCheckCallOtherCommand);
+
+// The end of a script that may autosave, with nothing armed.
+void AutosaveCheckCallEndUnarmed(benchmark::State& state) {
+  Measure(state, [] { return Handlers().check(Handlers().thread, bench::kEndOpcode); });
+}
+BENCHMARK(AutosaveCheckCallEndUnarmed);
+
+// The 14 host lines of a pass called directly, against one pass of the
+// handler, which makes the same 14 calls.
+void CreditsLinesDirect(benchmark::State& state) {
+  Measure(state, [] {
+    uint32_t sum = 0;
+    for (int i = 0; i < 14; ++i) sum += bench::CreditsPass(Handlers().line);
+    return sum;
+  });
+}
+BENCHMARK(CreditsLinesDirect);
+
+void CreditsCallPass(benchmark::State& state) {
+  Measure(state, [] { return bench::CreditsPass(Handlers().credits); });
+}
+BENCHMARK(CreditsCallPass);
+
+}  // namespace
+
+BENCHMARK_MAIN();
