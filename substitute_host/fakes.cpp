@@ -26,13 +26,14 @@ void HOST_PLAIN LoadRequestedModels(int32_t flag) {
   RecordHostCall(host::kLoadRequestedModels, nullptr, {static_cast<uint32_t>(flag)});
 }
 
-void HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
+uint32_t HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
   RecordHostCall(host::kCollectParameters, thread, {a, b});
-  if (ParameterQueue().empty()) return;
+  if (ParameterQueue().empty()) return HostResult(host::kCollectParameters);
   uint32_t* slots = &host::Var<uint32_t>(host::kScriptParameters);
   const std::vector<uint32_t>& values = ParameterQueue().front();
   for (size_t i = 0; i < values.size(); ++i) slots[i] = values[i];
   ParameterQueue().pop_front();
+  return HostResult(host::kCollectParameters);
 }
 
 }  // namespace

@@ -174,8 +174,7 @@ size_t KeyedColours::ReservedBytes() const noexcept {
 
 // --- Lookups ---------------------------------------------------------------
 
-Rgb StaticColour(KeyedColours& table, int32_t key, ColourGenerator generator) {
-  if (const ColourEntry* e = table.Find(key)) return {e->red, e->green, e->blue};
+Rgb AddStaticColour(KeyedColours& table, int32_t key, ColourGenerator generator) {
   table.PrepareFor(key);
   Rgb c;
   if (generator == ColourGenerator::kVibrantColour) {
@@ -186,10 +185,6 @@ Rgb StaticColour(KeyedColours& table, int32_t key, ColourGenerator generator) {
   }
   table.Add({key, c.red, c.green, c.blue});
   return c;
-}
-
-Rgb StaticColour(int32_t key, ColourGenerator generator) {
-  return StaticColour(ColourTable, key, generator);
 }
 
 int32_t ColourComponent(const KeyedColours& table, int32_t key, int32_t index) {

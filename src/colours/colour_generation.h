@@ -113,13 +113,21 @@ extern constinit KeyedColours FirstSeenColourTable;
 
 enum class ColourGenerator : uint8_t { kRandomColour, kVibrantColour };
 
+// Draws and stores the colour of a key that `table` has no entry for.
+Rgb AddStaticColour(KeyedColours& table, int32_t key, ColourGenerator generator);
+
 // The key's colour in `table`; on the key's first use the generator is
 // called once and its colour stored. A known key makes no draw, whatever
 // generator is named. Throws std::bad_alloc, before any draw and with the
 // table unchanged, when a new entry cannot be stored.
-Rgb StaticColour(KeyedColours& table, int32_t key, ColourGenerator generator);
+inline Rgb StaticColour(KeyedColours& table, int32_t key, ColourGenerator generator) {
+  if (const ColourEntry* e = table.Find(key)) return {e->red, e->green, e->blue};
+  return AddStaticColour(table, key, generator);
+}
 // The same on ColourTable.
-Rgb StaticColour(int32_t key, ColourGenerator generator);
+inline Rgb StaticColour(int32_t key, ColourGenerator generator) {
+  return StaticColour(ColourTable, key, generator);
+}
 // Component `index` (0 red, 1 green, 2 blue) of the key's entry in
 // ColourTable; 0 when the key has none or the index is not 0 to 2. Creates
 // nothing.
