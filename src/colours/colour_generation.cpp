@@ -160,11 +160,11 @@ const ColourEntry& KeyedColours::Add(const ColourEntry& entry) noexcept {
   return entries_.back();
 }
 
-void KeyedColours::Reserve(size_t other_keys) {
+void KeyedColours::Reserve(size_t entries, size_t other_keys) {
   size_t slots = 64;
   while (slots < 2 * other_keys) slots *= 2;
   if (slots > by_other_.size()) GrowIndex(slots);
-  entries_.reserve(kSumKeys + other_keys);
+  entries_.reserve(entries);
 }
 
 size_t KeyedColours::ReservedBytes() const noexcept {

@@ -82,10 +82,10 @@ class KeyedColours {
   void PrepareFor(int32_t key);
   // Appends an entry for a key that has none; PrepareFor its key first.
   const ColourEntry& Add(const ColourEntry& entry) noexcept;
-  // Makes room for `other_keys` keys outside 0 to 765 and every sum key, so
-  // that the first ones seen at game time allocate nothing. May throw
-  // std::bad_alloc.
-  void Reserve(size_t other_keys);
+  // Makes room for `entries` entries, `other_keys` of them with keys outside
+  // 0 to 765, so that the first ones seen at game time allocate nothing.
+  // May throw std::bad_alloc.
+  void Reserve(size_t entries, size_t other_keys);
 
   std::span<const ColourEntry> Entries() const noexcept { return entries_; }
   // Bytes held by the table's storage.

@@ -118,9 +118,10 @@ uint32_t HOST_PLAIN ExplosionLightCall(uint32_t id, uint32_t red, uint32_t green
   return Light(host::kRegisterExplosionLight, id, c, tail);
 }
 
-void ReserveIdentifiers(KeyedColours& table) {
+// Room for `entries` entries, the light identifiers among them.
+void Reserve(KeyedColours& table, size_t entries) {
   try {
-    table.Reserve(kReservedLightIdentifiers);
+    table.Reserve(entries, kReservedLightIdentifiers);
   } catch (...) {
     // The table grows at game time instead.
   }
@@ -132,14 +133,14 @@ void InstallEffectColours() {
   const ColourSettings& c = ColourConfig;
   if (c.RandomizeMarkerColours || c.RandomizePickupColours || c.RandomizeExplosionColours ||
       c.RandomizeLazerScopeColour)
-    ReserveIdentifiers(ColourTable);
+    Reserve(ColourTable, KeyedColours::kSumKeys + kReservedLightIdentifiers);
   if (c.RandomizeMarkerColours) {
     RedirectCall(ListedSite(kColourCallSites, kMarkerSite), MarkerColourCall);
     RedirectCall(ListedSite(kColourCallSites, kMarkerGlowSites[0]), ScopeGlowCall);
     RedirectCall(ListedSite(kColourCallSites, kMarkerGlowSites[1]), ScopeGlowCall);
   }
   if (c.RandomizePickupColours) {
-    ReserveIdentifiers(FirstSeenColourTable);
+    Reserve(FirstSeenColourTable, kReservedLightIdentifiers);
     RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[0]), PickupGlowCall);
     RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[1]), PickupGlowCall);
     RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[2]), PickupGlowCall);

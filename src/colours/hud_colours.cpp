@@ -88,7 +88,8 @@ uint8_t* HOST_MEMBER HudColourCall(uint8_t* colour, uint32_t red, uint32_t green
 void InstallHudColours() {
   if (!ColourConfig.RandomizeHUDColours) return;
   try {
-    ColourTable.Reserve(kReservedLightIdentifiers);
+    ColourTable.Reserve(KeyedColours::kSumKeys + kReservedLightIdentifiers,
+                        kReservedLightIdentifiers);
   } catch (...) {
     // The table grows at game time instead.
   }

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -192,7 +194,7 @@ TEST(StaticColours, ManyIdentifiersKeepOneEntryEachInInsertionOrder) {
 TEST(StaticColours, ReservedRoomTakesTheFirstKeysWithoutGrowing) {
   SeedRandomEngine(1);
   KeyedColours table;
-  table.Reserve(256);
+  table.Reserve(KeyedColours::kSumKeys + 256, 256);
   const size_t reserved = table.ReservedBytes();
   for (int32_t key = 0; key < KeyedColours::kSumKeys; ++key)
     StaticColour(table, key, ColourGenerator::kRandomColour);
@@ -216,6 +218,58 @@ TEST(ColourComponents, ReadTheEntryAndCreateNothing) {
   EXPECT_EQ(ColourComponent(table, 43, 0), 0);
   EXPECT_EQ(ColourComponent(table, -42, 0), 0);
   EXPECT_EQ(table.Entries().size(), 1u);
+}
+
+}  // namespace
+
+// --- When memory runs out -------------------------------------------------
+
+namespace {
+bool AllocationsFail = false;
+}  // namespace
+
+void* operator new(size_t size) {
+  if (AllocationsFail) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A new key that cannot be stored throws before any draw and leaves the
+// table as it was; known keys still answer, and the key can be stored once
+// memory is back.
+TEST(StaticColours, ANewKeyWithoutMemoryDrawsNothingAndChangesNothing) {
+  SeedRandomEngine(4);
+  KeyedColours table;
+  const Rgb known = StaticColour(table, 12, ColourGenerator::kRandomColour);
+  for (int32_t first : {13, 1000000}) {
+    AllocationsFail = true;
+    // Keys fill the room made so far, until one needs more.
+    int32_t failed = -1;
+    for (int32_t k = first; failed < 0 && k < first + 5000; ++k) {
+      const std::mt19937 before = RandomEngine;
+      const size_t stored = table.Entries().size();
+      try {
+        StaticColour(table, k, ColourGenerator::kRandomColour);
+      } catch (const std::bad_alloc&) {
+        failed = k;
+        EXPECT_TRUE(RandomEngine == before);
+        EXPECT_EQ(table.Entries().size(), stored);
+      }
+    }
+    AllocationsFail = false;
+    ASSERT_GE(failed, 0);
+    EXPECT_EQ(table.Find(failed), nullptr);
+    EXPECT_EQ(StaticColour(table, 12, ColourGenerator::kVibrantColour), known);
+    std::mt19937 replay = RandomEngine;
+    const Rgb drawn = StaticColour(table, failed, ColourGenerator::kRandomColour);
+    EXPECT_EQ(drawn, (Rgb{RandomInt(replay, 1, 255), RandomInt(replay, 1, 255),
+                          RandomInt(replay, 1, 255)}));
+    ASSERT_NE(table.Find(failed), nullptr);
+  }
 }
 
 }  // namespace
