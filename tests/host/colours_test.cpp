@@ -493,3 +493,34 @@ TEST(ColourSwitches, EverySwitchOnPatchesEverySite) {
     EXPECT_FALSE(InHostImage(RelativeTarget(HostAddress(entry)))) << std::hex << entry;
   }
 }
+
+// --- Any input ---------------------------------------------------------------
+
+// Any 32-bit colour argument, identifier or clock reading, in every mode:
+// the handlers write only the colour object, the marker's four bytes (put
+// back), and pass on channels of one byte.
+TEST(ColourInput, AnyWordsInEveryModeStayInTheirBytes) {
+  Start();
+  std::mt19937 words(99);
+  for (int i = 0; i < 3000; ++i) {
+    const uint32_t w[5] = {words(), words(), words(), words(), words()};
+    const bool cycling = (i & 1) != 0;
+    ColourConfig.RainbowHUDColours = cycling;
+    ColourConfig.VibrantStaticHUDColours = (i & 2) != 0;
+    ColourConfig.StaticMarkerColours = !cycling;
+    ColourConfig.StaticPickupColours = !cycling;
+    ColourConfig.StaticExplosionColours = !cycling;
+    ColourConfig.StaticLazerScopeColours = !cycling;
+    shim::SetProcessClock(static_cast<int32_t>(w[4]));
+    BuildAtRoutine(w[0], w[1], w[2], w[3]);
+    BuildAtSite(kDisplaySites[i & 1], w[0], w[1], w[2], w[3]);
+    Marker m({static_cast<uint8_t>(w[0]), static_cast<uint8_t>(w[1]), static_cast<uint8_t>(w[2]),
+              static_cast<uint8_t>(w[3])});
+    DrawMarker(m);
+    for (uint32_t site : {kPickupGlowSites[i % 9], kScopeSite, kExplosionSites[i % 4]}) {
+      const LightResult r = Light(site, w[i % 4], w[0], w[1], w[2]);
+      ASSERT_EQ(r.args.size(), 16u);
+      for (int k = 1; k <= 3; ++k) ASSERT_LE(r.args[k], 255u) << std::hex << site;
+    }
+  }
+}
