@@ -8,37 +8,35 @@
 namespace host {
 
 // The display's colour builder, replaced whole by a JMP: member on a 4-byte
-// colour object (red, green, blue, alpha), four 32-bit integer arguments
-// red, green, blue, alpha that it removes itself; returns the object.
+// colour object (red, green, blue, alpha bytes) with four 32-bit integer
+// arguments red, green, blue, alpha that it removes; returns the object.
 constexpr uint32_t kBuildColour = 0x541570;
-// What 0x558E2A and 0x558F06 call is assumed to be a builder of the same
-// form as 0x541570; the handler there never calls it.
-constexpr uint32_t kDisplayColourSiteRoutine = 0x541620;
+// Routine called at 0x558E2A and 0x558F06: assumed a builder of 0x541570's form.
+constexpr uint32_t kDisplayColourSiteRoutine = 0x541620;  // never called by the handler
 
-// Draws a marker with the colour stored in it: member, no stack arguments,
-// no result (assumed).
+// Draws a marker with the colour stored in it.
+// assumed: a member call without stack arguments and without a result.
 constexpr uint32_t kDrawMarker = 0x570DA0;
-// The marker's colour, the only part of the marker object known to us
-// (assumed: nothing else of it is read or written).
-constexpr uint32_t kMarkerRed = 0x58;  // then green, blue, alpha at +0x59..+0x5B
+// The marker's colour bytes red, green, blue, alpha at +0x58 to +0x5B.
+// assumed: nothing else of the marker object is known, read or written.
+constexpr uint32_t kMarkerRed = 0x58;
 constexpr size_t kMarkerColourBytes = 4;
 
 // Registers a coloured light effect: plain, 16 stack arguments (identifier,
-// red, green, blue, then twelve more) that the caller removes; assumed to
-// return a 32-bit value in EAX. Which of arguments 5 to 16 are floats is
-// assumed not to matter: they are passed on as 32-bit words, bit for bit.
+// red, green, blue, twelve more) that the caller removes.
+// assumed: it returns a 32-bit value in EAX, which the handlers pass on.
+// assumed: which of arguments 5 to 16 are floats does not matter (all pass as words).
 constexpr uint32_t kRegisterLight = 0x5427A0;
-// The explosions' light routine, assumed of the same form and result.
+// The explosions' light routine; assumed: of 0x5427A0's form and result.
 constexpr uint32_t kRegisterExplosionLight = 0x542490;
 constexpr size_t kLightArguments = 16;
 
 // Chooses a new vehicle's two colour indices and stores them through two
-// pointers; replaced whole by a JMP. Assumed: it removes its two stack
-// arguments, ignores ECX, and its caller uses no result; one byte is
-// written through each pointer, the only width that cannot reach past the
-// host's variables.
+// pointers; replaced whole by a JMP.
+// assumed: it removes its two stack arguments, ignores ECX, its caller uses no result.
+// assumed: one byte per index is written, the one width that stays inside the host's variables.
 constexpr uint32_t kChooseVehicleColours = 0x579190;
-// Loads the vehicle colour palette: assumed a plain call without arguments.
+// Loads the vehicle colour palette; assumed: a plain call without arguments.
 constexpr uint32_t kLoadVehiclePalette = 0x578CC0;
 // The palette: 95 entries of red, green, blue, alpha bytes.
 constexpr uint32_t kVehiclePalette = 0x939228;
@@ -47,6 +45,5 @@ constexpr int32_t kLastPaletteIndex = 94;
 
 }  // namespace host
 
-// The cycling colours follow the C library's clock(), assumed on the host's
-// platform (msvcrt) to count wall-clock milliseconds since the process
-// started in a 32-bit clock_t (CLOCKS_PER_SEC 1000), not frames.
+// assumed: clock() on the host's platform (msvcrt) counts wall-clock ms since start, 32 bits.
+// The cycling colours follow it, not frames (platform::ProcessClockTicks).

@@ -11,7 +11,8 @@ inline constexpr HostCallSite kColourCallSites[] = {
     // Vehicle paint.
     {0x4A4CBF, 0x578CC0},  // the palette is loaded
     {0x458337, 0x451010},  // the repaint command collects its arguments
-    // Display colours, built like those of 0x541570.
+    // Display colours, built like those of 0x541570 (for the routine called
+    // here, see colour_host.h).
     {0x558E2A, 0x541620},
     {0x558F06, 0x541620},
     // Markers and the glows around them.

@@ -15,14 +15,16 @@
 
 namespace {
 
-// Sites; the routine each one calls is in colour_host.h.
-constexpr uint32_t kMarkerSite = 0x570BDF;                     // 0x570DA0, member ()
-constexpr uint32_t kMarkerGlowSites[] = {0x6313FF, 0x458BEE};  // 0x5427A0, plain (16)
+// Sites, with the host routine each one calls (colour_host.h): the marker
+// drawing 0x570DA0 (member, no arguments); the light routine 0x5427A0
+// (plain, 16 words) at the marker glows, pickup glows and the scope; the
+// explosions' light routine 0x542490 (plain, 16 words).
+constexpr uint32_t kMarkerSite = 0x570BDF;
+constexpr uint32_t kMarkerGlowSites[] = {0x6313FF, 0x458BEE};
 constexpr uint32_t kPickupGlowSites[] = {0x43F8A8, 0x43FF7D, 0x43FFCD, 0x43EA04, 0x43EF94,
-                                         0x43F44B, 0x43F65A, 0x43F757, 0x43EC84};  // 0x5427A0
-constexpr uint32_t kExplosionLightSites[] = {0x5C5011, 0x5C5052, 0x5C5161,
-                                             0x5C51A2};  // 0x542490, plain (16)
-constexpr uint32_t kLazerScopeSite = 0x5CCB84;           // 0x5427A0, plain (16)
+                                         0x43F44B, 0x43F65A, 0x43F757, 0x43EC84};
+constexpr uint32_t kExplosionLightSites[] = {0x5C5011, 0x5C5052, 0x5C5161, 0x5C51A2};
+constexpr uint32_t kLazerScopeSite = 0x5CCB84;
 
 // The scope and the marker glows cycle from this base colour, whatever the
 // host passes. Its key, 200 x 65025, is a multiple of 360.
