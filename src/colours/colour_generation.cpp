@@ -91,7 +91,9 @@ Rgba VibrantColour() {
 }
 
 double ClockMilliseconds(int32_t ticks, int32_t ticks_per_second) {
-  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(ticks_per_second);
+  // One multiplication, by exactly 1 on the host's platform: exact even when
+  // the host has the FPU round to single precision.
+  return static_cast<double>(ticks) * (1000.0 / static_cast<double>(ticks_per_second));
 }
 
 Rgb RainbowColourAt(uint32_t red, uint32_t green, uint32_t blue, double milliseconds) {

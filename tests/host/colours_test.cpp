@@ -466,12 +466,18 @@ TEST(VehicleColours, TheRepaintCommandGetsTwoRandomIndices) {
 
 // --- Switches ------------------------------------------------------------------
 
-// Each switch off leaves its sites and routine entries as the host has them.
+// With every Randomize switch off, no colour site or routine entry changes,
+// whatever the mode switches say.
 TEST(ColourSwitches, SwitchesOffLeaveTheHostAlone) {
-  PrepareHost({.config = ConfigLines({"RandomizeHUDColours = false"})});
+  const LaunchOptions options{
+      .config = ConfigLines({"RandomizeHUDColours = false", "RainbowHUDColours = true",
+                             "VibrantStaticHUDColours = true", "StaticMarkerColours = true",
+                             "StaticLazerScopeColours = true", "StaticPickupColours = true",
+                             "StaticExplosionColours = true"})};
+  PrepareHost(options);
   const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin}),
                                     reinterpret_cast<const uint8_t*>(uintptr_t{kCodeEnd}));
-  StartPlugin({.config = ConfigLines({"RandomizeHUDColours = false"})});
+  StartPlugin(options);
   const std::vector<uint8_t> after(reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin}),
                                    reinterpret_cast<const uint8_t*>(uintptr_t{kCodeEnd}));
   EXPECT_TRUE(before == after);

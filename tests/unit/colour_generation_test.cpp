@@ -76,7 +76,7 @@ TEST(Rainbow, UpperBitsOfTheComponentsAreIgnored) {
 TEST(Rainbow, ALongSessionKeepsCycling) {
   EXPECT_EQ(ClockMilliseconds(3000000, kHostTicksPerSecond), 3000000.0);
   EXPECT_EQ(ClockMilliseconds(INT32_MAX, kHostTicksPerSecond), 2147483647.0);
-  EXPECT_EQ(ClockMilliseconds(3, 1000000), 0.003);
+  EXPECT_DOUBLE_EQ(ClockMilliseconds(3, 1000000), 0.003);
   // 300,000 tenths of seconds: hue 300000 mod 360 = 120.
   EXPECT_EQ(RainbowAtTicks(0, 0, 0, 3000000), (Rgb{53, 178, 53}));
 }
