@@ -54,3 +54,18 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
       $<TARGET_FILE:frame_handlers_once> 20000)
   set_tests_properties(frame_handlers_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The colour handlers the host calls per display colour and per light.
+add_library(hqx_colour_setup STATIC bench/colour_setup.cpp)
+target_link_libraries(hqx_colour_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(colour_bench bench/colour_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(colour_bench PRIVATE hqx_colour_setup ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(colour_once bench/colour_once.cpp)
+target_link_libraries(colour_once PRIVATE hqx_colour_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME colour_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_colours.sh $<TARGET_FILE:colour_once> 20000)
+  set_tests_properties(colour_callgrind PROPERTIES LABELS bench)
+endif()

@@ -51,6 +51,7 @@ void LayOutFakes() {
   LayOutScriptHost();
   LayOutFixFakes();
   LayOutFrameFakes();
+  LayOutColourFakes();
 }
 
 }  // namespace substitute

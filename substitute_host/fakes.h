@@ -13,6 +13,7 @@ void LayOutMissionOrderFakes();
 void LayOutScriptHost();
 void LayOutFixFakes();
 void LayOutFrameFakes();
+void LayOutColourFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values

@@ -29,6 +29,7 @@ uintptr_t ModuleBase = 0x400000;
 std::string ModulePath = "/nonexistent/game.exe";
 bool ModulePathFails = false;
 int64_t Clock = 0;
+int32_t ProcessClock = 0;
 
 int PosixProtection(uint32_t protection) {
   switch (protection) {
@@ -73,6 +74,7 @@ void SetModulePath(const std::string& path, bool fails) {
   ModulePathFails = fails;
 }
 void SetCalendarSeconds(int64_t seconds) { Clock = seconds; }
+void SetProcessClock(int32_t ticks) { ProcessClock = ticks; }
 
 }  // namespace shim
 
@@ -108,5 +110,6 @@ uint32_t MainModuleFileName(char* buffer, uint32_t size) {
 namespace platform {
 
 int64_t CalendarSeconds() { return Clock; }
+int32_t ProcessClockTicks() { return ProcessClock; }
 
 }  // namespace platform

@@ -32,5 +32,7 @@ void SetModulePath(const std::string& path, bool fails = false);
 
 // What the calendar clock reads (the seed of the random source at load).
 void SetCalendarSeconds(int64_t seconds);
+// What the process clock reads, in milliseconds as on the host's platform.
+void SetProcessClock(int32_t ticks);
 
 }  // namespace shim

@@ -105,6 +105,14 @@ with_config() {  # SCENARIO NAME LINE [FOLDER]
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
 with_config autosave "Autosave and ModifyCredits" "Autosave = true, ModifyCredits = true"
+# The display's colour routine and explosion lights, called through their
+# sites with the plug-in's own process clock behind the cycling colours.
+folder=$(game_folder colours)
+mkdir "$folder/harlequinox"
+printf 'RandomizeHUDColours = true\r\nRandomizeExplosionColours = true\r\n' \
+  >"$folder/harlequinox/config.cfg"
+run_standin "$folder" colours
+result "colour handlers" $status
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

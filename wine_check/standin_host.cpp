@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "colours_scenario.h"
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
 #include "wine_check/autosave_scenario.h"
@@ -316,8 +317,8 @@ void CheckMissionHandlers() {
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions" && scenario != "autosave") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions|autosave\n");
+      scenario != "missions" && scenario != "autosave" && scenario != "colours") {
+    std::printf("usage: standin_host no-data|default-config|replays|missions|autosave|colours\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -345,6 +346,7 @@ int main(int argc, char** argv) {
     CheckMissionHandlers();
   }
   if (scenario == "autosave") Failures += AutosaveScenario(plugin);
+  if (scenario == "colours") Failures += RunColourScenario(plugin);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

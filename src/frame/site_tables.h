@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "colours/colour_sites.h"
 #include "frame/frame_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
@@ -18,6 +19,7 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
+    kColourCallSites,
     kMissionCallSites,
     kCreditsCallSites,
     kAutosaveCallSites,
@@ -29,6 +31,7 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
 inline constexpr uint32_t kFrameOtherPatches[] = {kReplayInstruction};
 inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
     kFrameOtherPatches,
+    kColourOtherPatches,
 };
 
 inline constexpr size_t kListedCallSiteCount = [] {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "colours/colour_randomizer.h"
 #include "frame/autosave.h"
 #include "frame/config.h"
 #include "frame/credits.h"
@@ -32,6 +33,9 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallVehicleColours();
+  InstallHudColours();
+  InstallEffectColours();
   InstallMissionRandomizer();
   InstallCredits();
   InstallAutosave();

@@ -28,6 +28,10 @@ namespace platform {
 
 int64_t CalendarSeconds() { return static_cast<int64_t>(_time64(nullptr)); }
 
+static_assert(CLOCKS_PER_SEC == kProcessClockTicksPerSecond);
+static_assert(sizeof(clock_t) == sizeof(int32_t));
+int32_t ProcessClockTicks() { return static_cast<int32_t>(std::clock()); }
+
 }  // namespace platform
 
 namespace platform {

@@ -61,7 +61,7 @@ TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
   StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
                                       "ModifyCredits = true", "Autosave = true"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
-  for (const OriginalCall& c : kOriginalCalls) {
+  for (const HostCallSite& c : kMissionCallSites) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
     EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "colour_switch_warnings.h"
 #include "command_io.h"
 #include "commands.h"
 #include "config_warnings.h"
@@ -138,6 +139,8 @@ class Explainer final : public ConfigObserver {
     // earlier line left it, so it is not the line that sets it.
     if (key.type != SettingType::kInteger || number)
       last_[&key - SettingKeys.data()] = {line_number, comment};
+    if (key.type == SettingType::kBoolean && *key.boolean)
+      last_true_[&key - SettingKeys.data()] = line_number;
     switch (key.type) {
       case SettingType::kBoolean:
         if (!*key.boolean && ContainsIgnoringCase(line, "true"))
@@ -177,6 +180,12 @@ class Explainer final : public ConfigObserver {
                              "\" (to " + ValueText(key) +
                              "): every line that names a key sets it, and this is the last one");
     }
+    for (SwitchWarning& w : ColourSwitchWarnings([this](std::string_view name) {
+           for (size_t i = 0; i < SettingKeys.size(); ++i)
+             if (SettingKeys[i].name == name) return last_true_[i];
+           return size_t{0};
+         }))
+      Add(w.line, std::move(w.message));
     std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     return std::move(diagnostics_);
@@ -213,6 +222,7 @@ class Explainer final : public ConfigObserver {
     bool comment = false;
   };
   std::array<LastLine, kSettingCount> last_{};
+  std::array<size_t, kSettingCount> last_true_{};  // last line that set a boolean true
   std::vector<Diagnostic> diagnostics_;
 };
 
