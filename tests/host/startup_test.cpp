@@ -57,7 +57,10 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 }
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
-  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})});
+  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
+                                      "WeaponRandomizer = true", "PickupsRandomizer = true",
+                                      "EnableHealth = true", "RandomizePedWeaponDrops = true",
+                                      "MoneyInBriefcase = true"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
   for (const OriginalCall& c : kOriginalCalls) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
