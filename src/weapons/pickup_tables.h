@@ -33,14 +33,24 @@ constexpr int32_t kCellphonePickup = 258;
 constexpr int32_t kBriefcasePickup = 335;
 constexpr int32_t kKeycardPickup = 508;
 
+namespace pickup_table_detail {
+constexpr int32_t kHighestListedModel = 508;
+// One flag per model index up to the highest listed one: the list and 291.
+inline constexpr auto kReplaceable = [] {
+  std::array<bool, kHighestListedModel + 1> flags{};
+  for (int32_t m : PickupModelList) flags[static_cast<size_t>(m)] = true;
+  flags[291] = true;
+  return flags;
+}();
+}  // namespace pickup_table_detail
+
 // True for a model in PickupModelList and for 291, which is not in the list
 // but replaced all the same. 273 is never touched.
 constexpr bool PickupReplaceable(int32_t model) {
-  if (model == 291) return true;
-  for (int32_t m : PickupModelList)
-    if (m == model) return true;
-  return false;
+  return model >= 0 && model <= pickup_table_detail::kHighestListedModel &&
+         pickup_table_detail::kReplaceable[static_cast<size_t>(model)];
 }
+static_assert(PickupReplaceable(291) && !PickupReplaceable(273) && PickupReplaceable(508));
 
 // The models a replaceable pickup can become, in a fixed order: an index
 // drawn from a shared seed maps through it, so the order is part of every
