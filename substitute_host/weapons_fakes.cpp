@@ -43,10 +43,10 @@ uint32_t HOST_MEMBER GiveWeapon(void* ped, int32_t type, int32_t ammunition, int
   const uint32_t record_slot =
       record ? static_cast<uint32_t>(host::Field<const int32_t>(record, host::kWeaponInfoSlot))
              : 0xFFFFFFFFu;
-  RecordHostCall(host::kGiveWeapon, ped,
-                 {static_cast<uint32_t>(type), static_cast<uint32_t>(ammunition),
-                  static_cast<uint32_t>(third), record_slot,
-                  host::Field<uint8_t>(ped, host::kPedWeaponSlot)});
+  RecordHostCall(
+      host::kGiveWeapon, ped,
+      {static_cast<uint32_t>(type), static_cast<uint32_t>(ammunition), static_cast<uint32_t>(third),
+       record_slot, host::Field<uint8_t>(ped, host::kPedWeaponSlot)});
   return HostResult(host::kGiveWeapon, kGiveResult);
 }
 

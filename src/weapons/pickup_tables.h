@@ -14,8 +14,8 @@
 // Every pickup model the randomizer knows, weapons first. Fixed data.
 inline constexpr int32_t PickupModelList[] = {
     259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272,  // weapons
-    274, 275, 276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289,
-    290, 292,            // weapons
+    274, 275, 276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287,
+    288, 289, 290, 292,  // weapons
     365, 366, 367, 368,  // 366 health, 367 adrenaline, 368 armour; 365 never a candidate
     375,                 // bribe
     258,                 // cellphone
@@ -77,6 +77,6 @@ const char* PickupKindName(int32_t model);
 template <typename Engine>
 int32_t ReplacementPickup(Engine& engine, const PickupCandidateList& candidates, int32_t model) {
   if (!PickupReplaceable(model) || candidates.size == 0) return model;
-  return candidates.models[static_cast<size_t>(
-      RandomInt(engine, 0, static_cast<int32_t>(candidates.size) - 1))];
+  return candidates
+      .models[static_cast<size_t>(RandomInt(engine, 0, static_cast<int32_t>(candidates.size) - 1))];
 }

@@ -58,8 +58,8 @@ void AddBriefcaseMoney(int32_t amount) {
   if (character == nullptr) return;
   const uint32_t record = host::CallWithObjectTwice(host::kPlayerInfoOf, character);
   if (record == 0) return;
-  int32_t& money = host::Field<int32_t>(reinterpret_cast<void*>(uintptr_t{record}),
-                                        host::kPlayerMoney);
+  int32_t& money =
+      host::Field<int32_t>(reinterpret_cast<void*>(uintptr_t{record}), host::kPlayerMoney);
   constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
   money = money > kMost - amount ? kMost : money + amount;
 }

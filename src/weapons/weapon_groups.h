@@ -26,10 +26,9 @@ inline constexpr int32_t kGroup7[] = {30, 31, 32, 33, 35};
 // Eight groups; group 0 is the melee group that "ReduceMeleeWeapons" makes
 // rarer. Never changed.
 inline constexpr std::span<const int32_t> WeaponGroups[] = {
-    weapon_group_members::kGroup0,          weapon_group_members::kGroup1,
-    weapon_group_members::kGroup2,        weapon_group_members::kGroup3,
-    weapon_group_members::kGroup4, weapon_group_members::kGroup5,
-    weapon_group_members::kGroup6,   weapon_group_members::kGroup7,
+    weapon_group_members::kGroup0, weapon_group_members::kGroup1, weapon_group_members::kGroup2,
+    weapon_group_members::kGroup3, weapon_group_members::kGroup4, weapon_group_members::kGroup5,
+    weapon_group_members::kGroup6, weapon_group_members::kGroup7,
 };
 constexpr int32_t kWeaponGroupCount = 8;
 static_assert(std::size(WeaponGroups) == kWeaponGroupCount);
@@ -67,8 +66,8 @@ int32_t DrawWeaponType(Engine& engine, bool reduce_melee, WeaponRules rules) {
   }
   const std::span<const int32_t> group = WeaponGroups[RandomInt(engine, 0, kWeaponGroupCount - 1)];
   for (;;) {
-    const int32_t type = group[static_cast<size_t>(
-        RandomInt(engine, 0, static_cast<int32_t>(group.size()) - 1))];
+    const int32_t type =
+        group[static_cast<size_t>(RandomInt(engine, 0, static_cast<int32_t>(group.size()) - 1))];
     if (WeaponAllowed(type, rules)) return type;
   }
 }

@@ -19,9 +19,9 @@ constexpr uint32_t kGiveWeapon = 0x4FFA30;
 // Makes the weapon in a slot the current one. Assumed: member on a CPed, the
 // slot as one 32-bit argument, removes it, 32-bit result.
 constexpr uint32_t kSelectWeaponSlot = 0x4FF900;
-constexpr uint32_t kSwitchFlag = 0x7DB88C;        // variable, 32-bit
-constexpr uint32_t kSwitchIfSet = 0x5C6A20;       // routine, call form unknown
-constexpr uint32_t kSwitchIfClear = 0x5C69D0;     // routine, call form unknown
+constexpr uint32_t kSwitchFlag = 0x7DB88C;     // variable, 32-bit
+constexpr uint32_t kSwitchIfSet = 0x5C6A20;    // routine, call form unknown
+constexpr uint32_t kSwitchIfClear = 0x5C69D0;  // routine, call form unknown
 
 constexpr uint32_t kWeaponInfoModel = 0x54;  // int32 of a weapon record
 constexpr uint32_t kWeaponInfoSlot = 0x60;   // int32 of a weapon record

@@ -62,9 +62,9 @@ void GiveUnchanged(CPed* ped, int32_t type, int32_t ammunition, int32_t third) {
 void EnsureWeaponModel(const uint8_t* record) {
   const int32_t model = host::Field<const int32_t>(record, host::kWeaponInfoModel);
   if (model < 0 || model >= host::kModelLoadStateCount) return;
-  const uint8_t state = host::Var<uint8_t>(host::kModelLoadStates +
-                                           static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                                           host::kModelLoadStateLoaded);
+  const uint8_t state = host::Var<uint8_t>(
+      host::kModelLoadStates + static_cast<uint32_t>(model) * host::kModelLoadStateSize +
+      host::kModelLoadStateLoaded);
   if (state != 1) LoadModelNow(model);
 }
 

@@ -48,8 +48,8 @@ uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 // was asked for, after checking the other arguments and the result.
 int32_t Create(uint32_t site, int32_t model) {
   HostCalls().clear();
-  const uint32_t eax = CallSitePlain(
-      site, {1.5f, -2.25f, 30.0f, model, 11u, 12u, 13u, 14u, 0xFFFFFFFFu});
+  const uint32_t eax =
+      CallSitePlain(site, {1.5f, -2.25f, 30.0f, model, 11u, 12u, 13u, 14u, 0xFFFFFFFFu});
   EXPECT_EQ(eax, kCreateResult);
   const std::vector<HostCall> calls = CallsTo(host::kCreatePickup);
   EXPECT_EQ(calls.size(), 1u);
@@ -63,7 +63,7 @@ int32_t Create(uint32_t site, int32_t model) {
 
 // The pickups of the fixed creation list, with the models outside the list
 // and those never touched among them.
-constexpr int32_t kCreations[] = {259, 273, 291, 365, 100, 335, 508, 292, 0, 366, 375, 258,
+constexpr int32_t kCreations[] = {259,  273, 291, 365, 100, 335, 508, 292, 0,  366, 375, 258,
                                   9000, 270, 291, 368, 367, 290, 273, 274, -1, 280, 266, 335};
 
 std::vector<int32_t> CreateAll(bool collect_briefcases_between) {
@@ -78,11 +78,10 @@ std::vector<int32_t> CreateAll(bool collect_briefcases_between) {
 }
 
 std::string AllKindsConfig(std::initializer_list<const char*> more) {
-  std::vector<const char*> lines = {"PickupsRandomizer = true", "EnableWeapons = true",
-                                    "EnableHealth = true",      "EnableArmour = true",
-                                    "EnableAdrenaline = true",  "EnableBribes = true",
-                                    "EnableCellphone = true",   "EnableBriefcase = true",
-                                    "EnableKeycard = true"};
+  std::vector<const char*> lines = {
+      "PickupsRandomizer = true", "EnableWeapons = true",    "EnableHealth = true",
+      "EnableArmour = true",      "EnableAdrenaline = true", "EnableBribes = true",
+      "EnableCellphone = true",   "EnableBriefcase = true",  "EnableKeycard = true"};
   lines.insert(lines.end(), more);
   std::string text;
   for (const char* l : lines) text += std::string(l) + "\n";
@@ -145,9 +144,8 @@ TEST(Pickups, WithoutACustomSeedTheSharedEngineDraws) {
   const PickupCandidateList& c = BuildPickupCandidates(PickupConfig);
   for (int32_t m : kCreations) {
     const int32_t got = Create(CreateSites()[2], m);
-    EXPECT_EQ(got, PickupReplaceable(m)
-                       ? c.models[static_cast<size_t>(RandomInt(reference, 0, 38))]
-                       : m);
+    EXPECT_EQ(
+        got, PickupReplaceable(m) ? c.models[static_cast<size_t>(RandomInt(reference, 0, 38))] : m);
   }
 }
 
@@ -168,9 +166,10 @@ TEST(Pickups, EachSubKeyPatchesItsOwnSites) {
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        StartPlugin({.config = AllKindsConfig(
-                         {drops ? "RandomizePedWeaponDrops = true" : "RandomizePedWeaponDrops = false",
-                          money ? "MoneyInBriefcase = true" : "MoneyInBriefcase = false"})});
+        StartPlugin(
+            {.config = AllKindsConfig(
+                 {drops ? "RandomizePedWeaponDrops = true" : "RandomizePedWeaponDrops = false",
+                  money ? "MoneyInBriefcase = true" : "MoneyInBriefcase = false"})});
         bool ok = true;
         for (uint32_t s : CreateSites()) ok = ok && Patched(s);
         ok = ok && Patched(kWeaponDropSite) == (drops != 0);
@@ -194,15 +193,16 @@ TEST(Pickups, EveryKindOffPatchesNothingEvenWithDropsAndMoney) {
 }
 
 TEST(Pickups, TheFeatureOffPatchesNothing) {
-  StartPlugin({.config = ConfigLines({"PickupsRandomizer = false", "EnableWeapons = true",
-                                      "RandomizePedWeaponDrops = true", "MoneyInBriefcase = true"})});
+  StartPlugin(
+      {.config = ConfigLines({"PickupsRandomizer = false", "EnableWeapons = true",
+                              "RandomizePedWeaponDrops = true", "MoneyInBriefcase = true"})});
   for (const HostCallSite& s : kPickupCallSites)
     EXPECT_EQ(RelativeTarget(s.site), s.routine) << std::hex << s.site;
 }
 
 TEST(Pickups, ADeadCharactersWeaponIsReplacedAtItsSite) {
-  StartPlugin({.config = AllKindsConfig({"RandomizePedWeaponDrops = true",
-                                         "PickupsCustomSeed = \"x\""})});
+  StartPlugin(
+      {.config = AllKindsConfig({"RandomizePedWeaponDrops = true", "PickupsCustomSeed = \"x\""})});
   std::mt19937 reference(TextSeed("x"));
   const PickupCandidateList& c = BuildPickupCandidates(PickupConfig);
   EXPECT_EQ(Create(kWeaponDropSite, 262),
@@ -249,7 +249,8 @@ TEST_F(Briefcase, ABriefcaseAddsOneTo500BeforeTheHostsOwnHandling) {
       const std::vector<HostCall> collects = CallsTo(host::kCollectPickup);
       ASSERT_EQ(collects.size(), 1u);
       // first, second and the money at the time of the host's call.
-      EXPECT_EQ(collects[0].args, (std::vector<uint32_t>{first, 0x55u, static_cast<uint32_t>(money)}));
+      EXPECT_EQ(collects[0].args,
+                (std::vector<uint32_t>{first, 0x55u, static_cast<uint32_t>(money)}));
       const std::vector<HostCall> info = CallsTo(host::kPlayerInfoOf);
       ASSERT_EQ(info.size(), 1u);
       EXPECT_EQ(info[0].object, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(player_)));
@@ -293,8 +294,8 @@ TEST_F(Briefcase, NoMoneyForOtherPickupsWithoutAPlayerOrWithoutARecord) {
 
 TEST_F(Briefcase, TheBalanceStopsAtTheLargestValue) {
   std::mt19937 reference(static_cast<uint32_t>(kClock));
-  for (int32_t start : {2147483647, 2147483647 - 1, 2147483647 - 250, 2147483000, 0,
-                        -2147483647 - 1}) {
+  for (int32_t start :
+       {2147483647, 2147483647 - 1, 2147483647 - 250, 2147483000, 0, -2147483647 - 1}) {
     PlayerMoney() = start;
     Collect(335);
     const int64_t sum = int64_t{start} + RandomInt(reference, 1, 500);

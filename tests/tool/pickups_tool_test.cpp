@@ -27,12 +27,12 @@ std::vector<std::pair<int, std::string>> AllCandidates() {
   for (int m = 274; m <= 290; ++m) c.push_back({m, "weapon"});
   c.push_back({292, "weapon"});
   for (auto [m, k] : std::vector<std::pair<int, const char*>>{{366, "health"},
-                                                               {368, "armour"},
-                                                               {367, "adrenaline"},
-                                                               {375, "bribe"},
-                                                               {258, "cellphone"},
-                                                               {335, "briefcase"},
-                                                               {508, "keycard"}})
+                                                              {368, "armour"},
+                                                              {367, "adrenaline"},
+                                                              {375, "bribe"},
+                                                              {258, "cellphone"},
+                                                              {335, "briefcase"},
+                                                              {508, "keycard"}})
     c.push_back({m, k});
   return c;
 }
@@ -78,9 +78,10 @@ TEST_F(PickupsTool, AFileWithKindsOffAndItsOwnSeed) {
       "EnableWeapons = false\r\nMoneyInBriefcase = true\r\nPickupsCustomSeed = \"abc\"\r\n");
   const Outcome run = Harlequinox({"pickups", "--config", path, "--count", "3"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "pickups on\ndrops off\nbriefcase money on\n"
-                     "candidates 2: health 1, keycard 1\nseed 440920331\n" +
-                         Sequence("abc", 3, {{366, "health"}, {508, "keycard"}}));
+  EXPECT_EQ(run.out,
+            "pickups on\ndrops off\nbriefcase money on\n"
+            "candidates 2: health 1, keycard 1\nseed 440920331\n" +
+                Sequence("abc", 3, {{366, "health"}, {508, "keycard"}}));
 }
 
 TEST_F(PickupsTool, WhatIsLeftWhenTheFeatureIsOffOrHasNoSeed) {
@@ -108,14 +109,16 @@ TEST_F(PickupsTool, Json) {
       {"pickups", "--json", "--count", "2", "--config",
        File("PickupsRandomizer = true\nEnableHealth = true\nPickupsCustomSeed = \"x\"\n")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "{\n  \"enabled\": true,\n  \"drops\": false,\n  \"briefcase_money\": false,\n"
-                     "  \"candidates\": [366],\n  \"seed\": " +
-                         std::to_string(Fnv("x")) +
-                         ",\n  \"sequence\": [\n    {\"model\": 366, \"kind\": \"health\"},\n"
-                         "    {\"model\": 366, \"kind\": \"health\"}\n  ]\n}\n");
+  EXPECT_EQ(run.out,
+            "{\n  \"enabled\": true,\n  \"drops\": false,\n  \"briefcase_money\": false,\n"
+            "  \"candidates\": [366],\n  \"seed\": " +
+                std::to_string(Fnv("x")) +
+                ",\n  \"sequence\": [\n    {\"model\": 366, \"kind\": \"health\"},\n"
+                "    {\"model\": 366, \"kind\": \"health\"}\n  ]\n}\n");
   const Outcome off = Harlequinox({"pickups", "--config", File("x = 1"), "--json"});
-  EXPECT_EQ(off.out, "{\n  \"enabled\": false,\n  \"drops\": false,\n  \"briefcase_money\": false,\n"
-                     "  \"candidates\": [],\n  \"seed\": null,\n  \"sequence\": []\n}\n");
+  EXPECT_EQ(off.out,
+            "{\n  \"enabled\": false,\n  \"drops\": false,\n  \"briefcase_money\": false,\n"
+            "  \"candidates\": [],\n  \"seed\": null,\n  \"sequence\": []\n}\n");
 }
 
 TEST_F(PickupsTool, UnreadableFileAndWrongUsage) {

@@ -69,7 +69,8 @@ TEST(PickupTables, ReplacementDrawsOncePerReplaceablePickup) {
   health.EnableHealth = true;
   const PickupCandidateList one = BuildPickupCandidates(health);
   std::mt19937 untouched(5), fresh(5);
-  for (int32_t model : {259, 291, 366, 508}) EXPECT_EQ(ReplacementPickup(untouched, one, model), 366);
+  for (int32_t model : {259, 291, 366, 508})
+    EXPECT_EQ(ReplacementPickup(untouched, one, model), 366);
   EXPECT_EQ(untouched(), fresh());
 
   // An empty list is never drawn on: RandomInt(0, -1) would be a draw over

@@ -46,11 +46,11 @@ TEST(WeaponGroups, TypeRules) {
     bool allowed[4];  // in the order of kAllRules
   };
   const Row rows[] = {
-      {0, {false, false, false, false}},   {1, {true, true, true, true}},
-      {12, {true, true, true, true}},      {13, {false, false, false, false}},
-      {14, {false, true, false, true}},    {16, {false, false, true, true}},
-      {35, {false, false, false, false}},  {36, {true, true, true, true}},
-      {37, {false, false, false, false}},  {-1, {false, false, false, false}},
+      {0, {false, false, false, false}},  {1, {true, true, true, true}},
+      {12, {true, true, true, true}},     {13, {false, false, false, false}},
+      {14, {false, true, false, true}},   {16, {false, false, true, true}},
+      {35, {false, false, false, false}}, {36, {true, true, true, true}},
+      {37, {false, false, false, false}}, {-1, {false, false, false, false}},
   };
   for (const Row& row : rows)
     for (int i = 0; i < 4; ++i)

@@ -56,7 +56,6 @@ std::optional<int> ParseCount(std::string_view text) {
   return value;
 }
 
-
 // The enabled kinds in candidate order, with their number of entries.
 std::string KindSummary(const PickupCandidateList& list) {
   constexpr const char* kKinds[] = {"weapon", "health",    "armour",    "adrenaline",
@@ -88,8 +87,8 @@ std::string Report(int count, bool json) {
   std::mt19937 engine(seed);
   std::string text;
   if (json) {
-    text = std::string("{\n  \"enabled\": ") + Boolean(enabled) + ",\n  \"drops\": " +
-           Boolean(drops) + ",\n  \"briefcase_money\": " + Boolean(money) +
+    text = std::string("{\n  \"enabled\": ") + Boolean(enabled) +
+           ",\n  \"drops\": " + Boolean(drops) + ",\n  \"briefcase_money\": " + Boolean(money) +
            ",\n  \"candidates\": [";
     for (size_t i = 0; i < candidates.size; ++i)
       text += (i ? ", " : "") + std::to_string(candidates.models[i]);
