@@ -10,13 +10,13 @@
 namespace host {
 
 // Weapons.
-// A weapon type's information record. Assumed: plain call, the type as one
+// A weapon type's information record, assumed: plain call, the type as one
 // 32-bit argument, returns the record's address (null when there is none).
 constexpr uint32_t kWeaponInfo = 0x5D5710;
 // Gives a weapon: member on a CPed (type, ammunition, third), removes them.
-// Assumed: the three arguments are 32-bit values.
+// The three arguments are assumed to be 32-bit values.
 constexpr uint32_t kGiveWeapon = 0x4FFA30;
-// Makes the weapon in a slot the current one. Assumed: member on a CPed, the
+// Makes the weapon in a slot the current one, assumed: member on a CPed, the
 // slot as one 32-bit argument, removes it, 32-bit result.
 constexpr uint32_t kSelectWeaponSlot = 0x4FF900;
 constexpr uint32_t kSwitchFlag = 0x7DB88C;     // variable, 32-bit
@@ -28,17 +28,16 @@ constexpr uint32_t kWeaponInfoSlot = 0x60;   // int32 of a weapon record
 constexpr uint32_t kPedWeaponSlot = 0x504;   // uint8 of a CPed, the current slot
 constexpr uint16_t kNoModel = 0xFFFF;        // a CPed's model index when it has none
 
-// Model loading states at 0x94DDD0: records for model indices below this
-// (assumed; the highest index the weapon randomizer may read is the keycard,
-// 508).
+// The host's loading-state array at 0x94DDD0 has records for the model
+// indices below this bound (assumed; at least 509, the keycard being 508).
 constexpr int32_t kModelLoadStateCount = 5500;
 
 // Pickups.
 // Creates a pickup: plain (x, y, z, model, five more 32-bit values).
-// Assumed: its result is a 32-bit value.
+// Its result is assumed to be a 32-bit value.
 constexpr uint32_t kCreatePickup = 0x4418C0;
-// The player collects a pickup: plain (first, second). Assumed: its result
-// is a 32-bit value.
+// The player collects a pickup: plain (first, second); its result is assumed
+// to be a 32-bit value.
 constexpr uint32_t kCollectPickup = 0x43D910;
 // The player-information record of a character, or null. Its call form is
 // assumed: ECX = the character and the character as one stack argument.
