@@ -302,3 +302,15 @@ TEST_F(Briefcase, TheBalanceStopsAtTheLargestValue) {
     EXPECT_EQ(PlayerMoney(), sum > 2147483647 ? 2147483647 : sum) << start;
   }
 }
+
+// Another edition has other code at a pickup site: nothing at all changes.
+TEST(PickupsEdition, ASiteWithoutItsCallLeavesTheWholeExecutableAlone) {
+  const LaunchOptions options{.config = AllKindsConfig({"MoneyInBriefcase = true"})};
+  PrepareHost(options);
+  const uint8_t other_code[5] = {0x90, 0x8B, 0xEC, 0x83, 0xEC};
+  HostWrite(0x441070, other_code, sizeof other_code);
+  const auto* begin = reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin});
+  const std::vector<uint8_t> before(begin, begin + (kCodeEnd - kImageBegin));
+  StartPlugin(options);
+  EXPECT_TRUE(before == std::vector<uint8_t>(begin, begin + (kCodeEnd - kImageBegin)));
+}
