@@ -9,6 +9,7 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_fix_rules.cpp
   src/missions/mission_tables.cpp
   src/colours/colour_generation.cpp
+  src/weapons/pickup_tables.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

@@ -41,6 +41,7 @@ file(GLOB HQX_STANDIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wine_check/*
 add_executable(standin_host ${HQX_STANDIN_SOURCES} wine_check/host_range.S
   substitute_host/site_call.S)
 target_include_directories(standin_host PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(standin_host PRIVATE hqx_host_free)
 target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
   -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
   -Wl,--section-start,.hostimg=0x401000 -Wl,--section-start,.text=0xB00000)

@@ -52,6 +52,7 @@ void LayOutFakes() {
   LayOutFixFakes();
   LayOutFrameFakes();
   LayOutColourFakes();
+  LayOutWeaponsFakes();
 }
 
 }  // namespace substitute

@@ -14,6 +14,7 @@ void LayOutScriptHost();
 void LayOutFixFakes();
 void LayOutFrameFakes();
 void LayOutColourFakes();
+void LayOutWeaponsFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values

@@ -113,6 +113,27 @@ printf 'RandomizeHUDColours = true\r\nRandomizeExplosionColours = true\r\n' \
   >"$folder/harlequinox/config.cfg"
 run_standin "$folder" colours
 result "colour handlers" $status
+# A configuration file of several lines: each argument after NAME is one.
+with_lines() {  # SCENARIO NAME LINE...
+  scenario=$1
+  name=$2
+  shift 2
+  folder=$(game_folder "$scenario")
+  mkdir "$folder/harlequinox"
+  printf '%s\r\n' "$@" >"$folder/harlequinox/config.cfg"
+  run_standin "$folder" "$scenario"
+  result "$name" $status
+}
+with_lines weapons "WeaponRandomizer" "WeaponRandomizer = true" "ReduceMeleeWeapons = true"
+with_lines pickups "PickupsRandomizer with drops, money and a seed" "PickupsRandomizer = true" \
+  "EnableWeapons = true" "EnableHealth = true" "EnableArmour = true" "EnableAdrenaline = true" \
+  "EnableBribes = true" "EnableCellphone = true" "EnableBriefcase = true" "EnableKeycard = true" \
+  "RandomizePedWeaponDrops = true" "MoneyInBriefcase = true" 'PickupsCustomSeed = "wine"'
+with_lines pickups-bare "PickupsRandomizer, health only, no drops or money" \
+  "PickupsRandomizer = true" "EnableHealth = true" "RandomizePedWeaponDrops = false" \
+  "MoneyInBriefcase = false"
+with_lines pickups-none "PickupsRandomizer without any kind" "PickupsRandomizer = true" \
+  "RandomizePedWeaponDrops = true" "MoneyInBriefcase = true"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

@@ -23,6 +23,10 @@
 #include "substitute_host/original_sites.h"
 #include "wine_check/autosave_scenario.h"
 
+// The weapon and pickups scenarios, in weapons_scenario.cpp.
+bool IsWeaponsScenario(const std::string& scenario);
+int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path);
+
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
 
@@ -316,6 +320,8 @@ void CheckMissionHandlers() {
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
+  if (IsWeaponsScenario(scenario))
+    return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
       scenario != "missions" && scenario != "autosave" && scenario != "colours") {
     std::printf("usage: standin_host no-data|default-config|replays|missions|autosave|colours\n");

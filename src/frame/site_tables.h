@@ -12,6 +12,7 @@
 #include "frame/frame_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
+#include "weapons/weapon_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
 // 1.0 executable, but removed rather than redirected).
@@ -19,10 +20,8 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
-    kColourCallSites,
-    kMissionCallSites,
-    kCreditsCallSites,
-    kAutosaveCallSites,
+    kWeaponCallSites,  kColourCallSites,  kPickupCallSites,
+    kMissionCallSites, kCreditsCallSites, kAutosaveCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:

@@ -11,6 +11,7 @@
 #include "frame/settings.h"
 #include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "weapons/weapons_randomizer.h"
 
 namespace {
 
@@ -33,9 +34,11 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallWeaponRandomizer();
   InstallVehicleColours();
   InstallHudColours();
   InstallEffectColours();
+  InstallPickupsRandomizer();
   InstallMissionRandomizer();
   InstallCredits();
   InstallAutosave();

@@ -59,7 +59,11 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
   StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
-                                      "ModifyCredits = true", "Autosave = true"})});
+                                      "ModifyCredits = true", "Autosave = true",
+
+                                      "WeaponRandomizer = true", "PickupsRandomizer = true",
+                                      "EnableHealth = true", "RandomizePedWeaponDrops = true",
+                                      "MoneyInBriefcase = true"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
   for (const HostCallSite& c : kMissionCallSites) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);

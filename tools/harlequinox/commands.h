@@ -20,6 +20,7 @@ constexpr int kExitUsage = 2;    // unknown command or option, missing argument
 int ConfigCommand(int argc, char** argv);
 int DefaultConfigCommand(int argc, char** argv);
 int MissionsCommand(int argc, char** argv);
+int PickupsCommand(int argc, char** argv);
 int SaveCommand(int argc, char** argv);
 int ShareCommand(int argc, char** argv);
 int UnshareCommand(int argc, char** argv);

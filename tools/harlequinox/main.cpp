@@ -14,6 +14,8 @@ constexpr Command kCommands[] = {
     {"config", "show the settings a config.cfg gives the plug-in, with warnings", ConfigCommand},
     {"default-config", "print the default config.cfg the plug-in writes", DefaultConfigCommand},
     {"missions", "print the mission order that a seed gives", MissionsCommand},
+    {"pickups", "print what the pickups randomizer does and the pickups a seed gives",
+     PickupsCommand},
     {"save", "print the mission seed and order that a save game carries", SaveCommand},
     {"share", "print the settings code of a config.cfg, for a race", ShareCommand},
     {"unshare", "print the config.cfg that a settings code gives", UnshareCommand},

@@ -1,0 +1,175 @@
+// harlequinox pickups: what the pickups randomizer does under a config.cfg
+// or a seed text: whether it is on, which kinds remain, and the models that
+// a shared seed gives the first replaced pickups of a run, so that racers
+// can check that they agree.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "command_io.h"
+#include "commands.h"
+#include "frame/config_reader.h"
+#include "frame/random.h"
+#include "frame/settings.h"
+#include "quoting.h"
+#include "weapons/pickup_tables.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: harlequinox pickups (--config FILE | --seed-text TEXT) [--count N] [--json]\n"
+    "\n"
+    "Prints what the pickups randomizer does: whether it is on, whether dead\n"
+    "characters' weapons and briefcase money are randomized, the kinds a\n"
+    "pickup can become, the seed, and then one line \"K -> MODEL KIND\" for\n"
+    "each of the first N pickups replaced in a run of the game.\n"
+    "\n"
+    "  --config FILE     the settings of the config.cfg FILE, read with the\n"
+    "                    plug-in's own rules\n"
+    "  --seed-text TEXT  the default settings with \"PickupsCustomSeed\" set to\n"
+    "                    TEXT (not empty)\n"
+    "  --count N         how many replaced pickups to show, 1 to 10000 (20)\n"
+    "  --json            print {\"enabled\": b, \"drops\": b, \"briefcase_money\": b,\n"
+    "                    \"candidates\": [...], \"seed\": S or null, \"sequence\": [...]}\n"
+    "  --help            print this help\n"
+    "\n"
+    "Exactly one of --config and --seed-text is given. The sequence holds only\n"
+    "while the game creates its pickups in the same order from its start; a\n"
+    "file without \"PickupsCustomSeed\" draws a new sequence every run.\n"
+    "\n"
+    "Exit status: 0 when the report was printed, 1 when FILE cannot be read,\n"
+    "2 on wrong usage.\n";
+
+int PickupsUsageError(const std::string& what) { return UsageError("pickups", what, kUsage); }
+
+std::optional<int> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 10000) return std::nullopt;
+  return value;
+}
+
+// The enabled kinds in candidate order, with their number of entries.
+std::string KindSummary(const PickupCandidateList& list) {
+  constexpr const char* kKinds[] = {"weapon", "health",    "armour",    "adrenaline",
+                                    "bribe",  "cellphone", "briefcase", "keycard"};
+  constexpr const char* kShown[] = {"weapons", "health",    "armour",    "adrenaline",
+                                    "bribe",   "cellphone", "briefcase", "keycard"};
+  std::string text;
+  for (size_t k = 0; k < std::size(kKinds); ++k) {
+    int n = 0;
+    for (int32_t m : list.view()) n += std::string_view(PickupKindName(m)) == kKinds[k];
+    if (n == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::string(kShown[k]) + " " + std::to_string(n);
+  }
+  return text;
+}
+
+const char* OnOff(bool on) { return on ? "on" : "off"; }
+const char* Boolean(bool on) { return on ? "true" : "false"; }
+
+std::string Report(int count, bool json) {
+  const bool feature = PickupConfig.PickupsRandomizer;
+  const PickupCandidateList candidates =
+      feature ? BuildPickupCandidates(PickupConfig) : PickupCandidateList{};
+  const bool enabled = candidates.size > 0;
+  const bool drops = enabled && PickupConfig.RandomizePedWeaponDrops;
+  const bool money = enabled && PickupConfig.MoneyInBriefcase;
+  const bool seeded = enabled && PickupConfig.PickupsCustomSeedSet;
+  const uint32_t seed = TextSeed(PickupConfig.PickupsCustomSeed);
+  std::mt19937 engine(seed);
+  std::string text;
+  if (json) {
+    text = std::string("{\n  \"enabled\": ") + Boolean(enabled) +
+           ",\n  \"drops\": " + Boolean(drops) + ",\n  \"briefcase_money\": " + Boolean(money) +
+           ",\n  \"candidates\": [";
+    for (size_t i = 0; i < candidates.size; ++i)
+      text += (i ? ", " : "") + std::to_string(candidates.models[i]);
+    text += "],\n  \"seed\": " + (seeded ? std::to_string(seed) : std::string("null")) +
+            ",\n  \"sequence\": [";
+    for (int k = 0; seeded && k < count; ++k) {
+      const int32_t m = ReplacementPickup(engine, candidates, PickupModelList[0]);
+      text += std::string(k ? ",\n" : "\n") + "    {\"model\": " + std::to_string(m) +
+              ", \"kind\": \"" + PickupKindName(m) + "\"}";
+    }
+    text += std::string(seeded ? "\n  " : "") + "]\n}\n";
+    return text;
+  }
+  if (!feature) return "pickups off: PickupsRandomizer is false\n";
+  if (!enabled) return "pickups off: no pickup kind is enabled\n";
+  text = "pickups on\n";
+  text += std::string("drops ") + OnOff(drops) + "\n";
+  text += std::string("briefcase money ") + OnOff(money) + "\n";
+  text += "candidates " + std::to_string(candidates.size) + ": " + KindSummary(candidates) + "\n";
+  if (!seeded) return text + "seed random\n";
+  text += "seed " + std::to_string(seed) + "\n";
+  for (int k = 1; k <= count; ++k) {
+    const int32_t m = ReplacementPickup(engine, candidates, PickupModelList[0]);
+    text += std::to_string(k) + " -> " + std::to_string(m) + " " + PickupKindName(m) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int PickupsCommand(int argc, char** argv) {
+  const char* config_path = nullptr;
+  const char* seed_text = nullptr;
+  const char* count_text = nullptr;
+  bool json = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (arg == "--json") {
+      json = true;
+      continue;
+    }
+    const char** target = arg == "--config"      ? &config_path
+                          : arg == "--seed-text" ? &seed_text
+                          : arg == "--count"     ? &count_text
+                                                 : nullptr;
+    if (target == nullptr) {
+      if (arg.size() > 1 && arg[0] == '-')
+        return PickupsUsageError("unknown option " + std::string(arg));
+      return PickupsUsageError("unexpected argument " + QuotedText(arg));
+    }
+    if (i + 1 == argc) return PickupsUsageError(std::string(arg) + " needs a value");
+    if (*target != nullptr) return PickupsUsageError(std::string(arg) + " is given twice");
+    *target = argv[++i];
+  }
+  if ((config_path == nullptr) == (seed_text == nullptr))
+    return PickupsUsageError("give exactly one of --config and --seed-text");
+  int count = 20;
+  if (count_text != nullptr) {
+    const std::optional<int> parsed = ParseCount(count_text);
+    if (!parsed)
+      return PickupsUsageError("--count takes a number from 1 to 10000, not " +
+                               QuotedText(count_text));
+    count = *parsed;
+  }
+  ResetSettings();
+  if (seed_text != nullptr) {
+    if (*seed_text == '\0')
+      return PickupsUsageError(
+          "--seed-text needs a text that is not empty (an empty \"PickupsCustomSeed\" means a "
+          "random seed)");
+    ReadConfigText(DefaultConfigText);
+    PickupConfig.PickupsCustomSeed = seed_text;
+    PickupConfig.PickupsCustomSeedSet = true;
+  } else {
+    const std::optional<std::string> bytes = ReadWholeFile("pickups", config_path);
+    if (!bytes) return kExitFailure;
+    ReadConfigText(*bytes);
+  }
+  return WriteReport("pickups", Report(count, json)) ? kExitOk : kExitFailure;
+}
