@@ -33,6 +33,7 @@ target_link_libraries(tool_tests PRIVATE gtest_main)
 target_compile_definitions(tool_tests PRIVATE HQX_TOOL_PATH="$<TARGET_FILE:harlequinox>")
 add_dependencies(tool_tests harlequinox)
 gtest_discover_tests(tool_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS tool)
+include(cmake/fuzz_replay.cmake)
 
 # Fuzzing the configuration reader with libFuzzer, when the compiler is
 # clang: `cmake --build <tree> --target fuzz` runs it for HQX_FUZZ_SECONDS.

@@ -1,0 +1,19 @@
+# Every fuzz target also runs as an ordinary test over its corpus and the
+# crash inputs kept from fuzzing runs (fuzz/crashes/<target>/), in each tree
+# that runs tests, with that tree's compiler and sanitizers.
+#
+#   hqx_fuzz_replay(NAME SOURCES... FOLDERS folder...)
+# builds NAME_replay from the target's SOURCES, fuzz/replay_main.cpp and the
+# host-free library, and adds the test NAME_corpus, which replays every file
+# of the FOLDERS.
+function(hqx_fuzz_replay name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;FOLDERS")
+  add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE hqx_host_free)
+  add_test(NAME ${name}_corpus COMMAND ${name}_replay ${ARG_FOLDERS})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
+endfunction()
+
+hqx_fuzz_replay(config_reader
+  SOURCES ${CMAKE_SOURCE_DIR}/fuzz/config_reader_fuzz.cpp
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/crashes/config_reader)
