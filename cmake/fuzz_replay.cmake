@@ -17,3 +17,6 @@ endfunction()
 hqx_fuzz_replay(config_reader
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/config_reader_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/crashes/config_reader)
+hqx_fuzz_replay(image_headers
+  SOURCES ${CMAKE_SOURCE_DIR}/fuzz/image_headers_fuzz.cpp
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus_image_headers ${CMAKE_SOURCE_DIR}/fuzz/crashes/image_headers)

@@ -52,6 +52,11 @@ target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
   -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
   -Wl,--section-start,.hostimg=0x401000 -Wl,--section-start,.text=0xB00000)
 
+# The Wine check's small program of the game folder: a small image linked
+# away from the host's base, into which the plug-in is loaded too.
+add_executable(small_program wine_check/small_program/small_program.cpp)
+target_link_options(small_program PRIVATE -static-libgcc -Wl,--image-base,0x20000000)
+
 enable_testing()
 # Global objects of the plug-in must be constant-initialised, so that the
 # entry file's one object is the only code that runs at load. The check reads
