@@ -1,6 +1,7 @@
 # Every fuzz target also runs as an ordinary test over its corpus and the
 # crash inputs kept from fuzzing runs (fuzz/crashes/<target>/), in each tree
-# that runs tests, with that tree's compiler and sanitizers.
+# that runs tests, with that tree's compiler and sanitizers (the Windows
+# tree's under Wine).
 #
 #   hqx_fuzz_replay(NAME SOURCES... FOLDERS folder...)
 # builds NAME_replay from the target's SOURCES, fuzz/replay_main.cpp and the
@@ -12,6 +13,13 @@ function(hqx_fuzz_replay name)
   target_link_libraries(${name}_replay PRIVATE hqx_host_free)
   add_test(NAME ${name}_corpus COMMAND ${name}_replay ${ARG_FOLDERS})
   set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
+  if(HQX_BUILD STREQUAL "windows")
+    # The Windows build of the reader runs under Wine, one test at a time.
+    target_link_options(${name}_replay PRIVATE ${HQX_STATIC_RUNTIME})
+    set_target_properties(${name}_replay PROPERTIES
+      CROSSCOMPILING_EMULATOR "sh;${CMAKE_SOURCE_DIR}/cmake/run_under_wine.sh")
+    set_tests_properties(${name}_corpus PROPERTIES RESOURCE_LOCK wine)
+  endif()
 endfunction()
 
 hqx_fuzz_replay(config_reader

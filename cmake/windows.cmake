@@ -68,6 +68,7 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
       "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
     COMMAND_EXPAND_LISTS)
 endif()
+include(cmake/fuzz_replay.cmake)
 add_test(NAME product_dll
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_product_dll.sh ${CMAKE_OBJDUMP}
     $<TARGET_FILE:harlequinox_asi>)
