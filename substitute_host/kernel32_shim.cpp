@@ -26,7 +26,13 @@ std::set<uintptr_t>& FailingPages() {
   return pages;
 }
 int Changes = 0;
-std::vector<shim::WritableRange> Opened;
+// Room for every site of every subsystem is taken when the process starts,
+// so that the record adds no allocation to a start-up's heap figure.
+std::vector<shim::WritableRange> Opened = [] {
+  std::vector<shim::WritableRange> ranges;
+  ranges.reserve(4096);
+  return ranges;
+}();
 uintptr_t ModuleBase = 0x400000;
 std::string ModulePath = "/nonexistent/game.exe";
 bool ModulePathFails = false;
