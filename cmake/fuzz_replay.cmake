@@ -1,7 +1,7 @@
-# Every fuzz target also runs as an ordinary test over its corpus and the
-# crash inputs kept from fuzzing runs (fuzz/crashes/<target>/), in each tree
-# that runs tests, with that tree's compiler and sanitizers (the Windows
-# tree's under Wine).
+# Every fuzz target of the plug-in's readers also runs as an ordinary test
+# over its seed inputs (which keep every input that made a fuzzing run
+# fail), in each tree that runs tests, with that tree's compiler and
+# sanitizers (the Windows tree's under Wine).
 #
 #   hqx_fuzz_replay(NAME SOURCES... FOLDERS folder...)
 # builds NAME_replay from the target's SOURCES, fuzz/replay_main.cpp and the
@@ -24,7 +24,7 @@ endfunction()
 
 hqx_fuzz_replay(config_reader
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/config_reader_fuzz.cpp
-  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/crashes/config_reader)
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus)
 hqx_fuzz_replay(image_headers
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/image_headers_fuzz.cpp
-  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus_image_headers ${CMAKE_SOURCE_DIR}/fuzz/crashes/image_headers)
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus)

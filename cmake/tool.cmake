@@ -54,17 +54,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     DEPENDS config_reader_fuzz
     USES_TERMINAL)
 
-  # The reader of the main module's headers: `--target fuzz_image_headers`.
+  # The plug-in's reader of the main module's headers.
   add_executable(image_headers_fuzz EXCLUDE_FROM_ALL
     fuzz/image_headers_fuzz.cpp src/frame/image_headers.cpp)
   target_include_directories(image_headers_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   target_link_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz_image_headers
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus-image-headers
+  add_custom_target(fuzz-image-headers
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus
     COMMAND image_headers_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=8192
       -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-image-headers-
-      ${CMAKE_BINARY_DIR}/fuzz-corpus-image-headers ${CMAKE_SOURCE_DIR}/fuzz/corpus_image_headers
+      ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus
     DEPENDS image_headers_fuzz
     USES_TERMINAL)
 endif()

@@ -1,8 +1,7 @@
 // Runs a fuzz target's entry point once over every file of the folders (or
 // files) named on the command line, as an ordinary test: each kept input
-// guards its reader in every build, not only in a fuzzing run. A folder that
-// does not exist yet (no crash input kept so far) is skipped; no input at
-// all fails.
+// guards its reader in every build, not only in a fuzzing run. A name that
+// is neither a folder nor a file, or no input at all, fails.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +23,9 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());
     } else if (fs::is_regular_file(path, error)) {
       inputs.push_back(path);
+    } else {
+      std::fprintf(stderr, "replay: no such folder or file: %s\n", path.string().c_str());
+      return 1;
     }
   }
   std::sort(inputs.begin(), inputs.end());

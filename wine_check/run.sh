@@ -105,10 +105,6 @@ with_config() {  # SCENARIO NAME LINE [FOLDER]
 }
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
-# A game folder whose name is not ASCII: the plug-in finds its data folder
-# through the same narrow path the system gave it.
-with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
-
 # A small program of the game folder, linked away from the host's base and
 # ending long before its sites: the plug-in loads there too, patches nothing
 # and the program goes on, without a data folder and with every feature of
@@ -133,6 +129,10 @@ small_program() {  # FOLDER NAME [data]
 }
 small_program small-no-data "small program without a data folder"
 small_program small-data "small program with a data folder" data
+
+# A game folder whose name is not ASCII: the plug-in finds its data folder
+# through the same narrow path the system gave it.
+with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
 
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"
