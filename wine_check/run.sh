@@ -105,10 +105,11 @@ with_config() {  # SCENARIO NAME LINE [FOLDER]
 }
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
+
 # A small program of the game folder, linked away from the host's base and
 # ending long before its sites: the plug-in loads there too, patches nothing
-# and the program goes on, without a data folder and with every feature of
-# the default file and "DisableReplays" on.
+# and the program goes on, without a data folder and with the default file's
+# features and "DisableReplays" on.
 small_program() {  # FOLDER NAME [data]
   folder=$work/$1
   rm -rf "$folder"
