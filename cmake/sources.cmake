@@ -4,6 +4,7 @@
 # these too. Keep such files listed here.
 set(HQX_HOST_FREE_SOURCES
   src/frame/config_reader.cpp
+  src/frame/image_headers.cpp
   src/frame/random.cpp
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp

@@ -41,6 +41,7 @@ add_dependencies(tool_tests harlequinox)
 add_executable(write_fixture_exe tests/tool/fixture/write_fixture_exe.cpp)
 target_include_directories(write_fixture_exe PRIVATE ${CMAKE_SOURCE_DIR}/src)
 gtest_discover_tests(tool_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS tool)
+include(cmake/fuzz_replay.cmake)
 
 # Fuzzing the configuration reader with libFuzzer, when the compiler is
 # clang: `cmake --build <tree> --target fuzz` runs it for HQX_FUZZ_SECONDS.
@@ -85,5 +86,19 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
       ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus
     DEPENDS config_reader_fuzz
+    USES_TERMINAL)
+
+  # The plug-in's reader of the main module's headers.
+  add_executable(image_headers_fuzz EXCLUDE_FROM_ALL
+    fuzz/image_headers_fuzz.cpp src/frame/image_headers.cpp)
+  target_include_directories(image_headers_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_custom_target(fuzz-image-headers
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus
+    COMMAND image_headers_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=8192
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-image-headers-
+      ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus
+    DEPENDS image_headers_fuzz
     USES_TERMINAL)
 endif()

@@ -46,6 +46,11 @@ target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
   -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
   -Wl,--section-start,.hostimg=0x401000 -Wl,--section-start,.text=0xB00000)
 
+# The Wine check's small program of the game folder: a small image linked
+# away from the host's base, into which the plug-in is loaded too.
+add_executable(small_program wine_check/small_program/small_program.cpp)
+target_link_options(small_program PRIVATE -static-libgcc -Wl,--image-base,0x20000000)
+
 enable_testing()
 # Global objects of the plug-in must be constant-initialised, so that the
 # entry file's one object is the only code that runs at load. The check reads
@@ -57,6 +62,7 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
       "$<TARGET_OBJECTS:hqx_plugin_objects>" "$<TARGET_OBJECTS:hqx_host_free>"
     COMMAND_EXPAND_LISTS)
 endif()
+include(cmake/fuzz_replay.cmake)
 add_test(NAME product_dll
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_product_dll.sh ${CMAKE_OBJDUMP}
     $<TARGET_FILE:harlequinox_asi>)

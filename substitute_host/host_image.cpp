@@ -40,6 +40,44 @@ void HostWrite(uintptr_t address, const void* bytes, size_t n) {
 }
 
 namespace {
+
+template <typename T>
+void HeaderField(uint32_t offset, T value) {
+  HostWrite(kImageBegin + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+void LayOutImageHeaders(uint32_t size_of_image) {
+  constexpr uint32_t kLfanew = 0x80;
+  constexpr uint32_t kOptional = kLfanew + 4 + 20;
+  HeaderField<uint16_t>(0, 0x5A4D);  // "MZ"
+  HeaderField<uint32_t>(0x3C, kLfanew);
+  HeaderField<uint32_t>(kLfanew, 0x00004550);          // "PE\0\0"
+  HeaderField<uint16_t>(kLfanew + 4, 0x14C);           // i386
+  HeaderField<uint16_t>(kLfanew + 6, 2);               // sections
+  HeaderField<uint16_t>(kLfanew + 20, 0xE0);           // SizeOfOptionalHeader
+  HeaderField<uint16_t>(kLfanew + 22, 0x010F);         // executable, 32-bit
+  HeaderField<uint16_t>(kOptional, 0x10B);             // PE32
+  HeaderField<uint32_t>(kOptional + 28, kImageBegin);  // ImageBase
+  HeaderField<uint32_t>(kOptional + 32, 0x1000);       // SectionAlignment
+  HeaderField<uint32_t>(kOptional + 36, 0x200);        // FileAlignment
+  HeaderField<uint32_t>(kOptional + 56, size_of_image);
+  HeaderField<uint32_t>(kOptional + 60, 0x1000);  // SizeOfHeaders
+}
+
+void DamageImageHeaders() {
+  constexpr uint32_t kLfanew = 0x1000 - 2;
+  HeaderField<uint32_t>(0x3C, kLfanew);
+  HeaderField<uint16_t>(kLfanew, 0x4550);  // "PE", the rest beyond the page
+}
+
+void RemoveAccessFrom(uintptr_t address) {
+  const uintptr_t begin = (address + 0xFFF) & ~uintptr_t{0xFFF};
+  if (begin < kImageEnd) shim::RegisterRegion(begin, kImageEnd, shim::kPageNoAccess);
+}
+
+namespace {
 void PlaceRelative(uintptr_t at, uint8_t opcode, uintptr_t target) {
   uint8_t bytes[5] = {opcode};
   const uint32_t displacement = static_cast<uint32_t>(target - (at + 5));

@@ -15,6 +15,16 @@ constexpr uint32_t kImageEnd = 0xB00000;
 // with the kernel32 layer.
 void MapHostImage();
 
+// Writes the headers of a 32-bit x86 image of `size_of_image` bytes at
+// kImageBegin, as the system's loader leaves them at the main module's base.
+void LayOutImageHeaders(uint32_t size_of_image);
+// Damages the headers at kImageBegin: e_lfanew points at a "PE" whose
+// signature would run past the first page.
+void DamageImageHeaders();
+// From `address` (rounded up to a page) to kImageEnd the pages have no
+// access: a read there faults the test.
+void RemoveAccessFrom(uintptr_t address);
+
 // Writes host bytes as the host's own loader would, whatever the page
 // protection (the shim's record of the protection is kept).
 void HostWrite(uintptr_t address, const void* bytes, size_t n);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/kernel32.h"
@@ -25,6 +26,13 @@ std::set<uintptr_t>& FailingPages() {
   return pages;
 }
 int Changes = 0;
+// Room for every site of every subsystem is taken when the process starts,
+// so that the record adds no allocation to a start-up's heap figure.
+std::vector<shim::WritableRange> Opened = [] {
+  std::vector<shim::WritableRange> ranges;
+  ranges.reserve(4096);
+  return ranges;
+}();
 uintptr_t ModuleBase = 0x400000;
 std::string ModulePath = "/nonexistent/game.exe";
 bool ModulePathFails = false;
@@ -68,6 +76,7 @@ uint32_t ProtectionAt(uintptr_t address) {
 
 void FailProtectionChangesAt(uintptr_t address) { FailingPages().insert(address & ~(kPage - 1)); }
 int ProtectionChanges() { return Changes; }
+const std::vector<WritableRange>& OpenedForWriting() { return Opened; }
 void SetModuleBase(uintptr_t base) { ModuleBase = base; }
 void SetModulePath(const std::string& path, bool fails) {
   ModulePath = path;
@@ -83,6 +92,8 @@ namespace kernel32 {
 bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous) {
   const uintptr_t begin = reinterpret_cast<uintptr_t>(address) & ~(kPage - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(address) + (size == 0 ? 1 : size);
+  if (PosixProtection(protection) & PROT_WRITE)
+    Opened.push_back({reinterpret_cast<uintptr_t>(address), size});
   if (PosixProtection(protection) == PROT_NONE && protection != shim::kPageNoAccess) return false;
   for (uintptr_t page = begin; page < end; page += kPage) {
     if (Pages().count(page) == 0 || FailingPages().count(page) != 0) return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace shim {
 
@@ -22,6 +23,13 @@ uint32_t ProtectionAt(uintptr_t address);
 void FailProtectionChangesAt(uintptr_t address);
 // Number of successful VirtualProtect calls so far.
 int ProtectionChanges();
+// Every range a VirtualProtect call asked to make writable, in order, whether
+// or not the change succeeded.
+struct WritableRange {
+  uintptr_t address;
+  size_t size;
+};
+const std::vector<WritableRange>& OpenedForWriting();
 
 // What GetModuleHandleA(nullptr) returns.
 void SetModuleBase(uintptr_t base);

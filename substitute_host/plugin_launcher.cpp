@@ -48,6 +48,9 @@ void PrepareHost(const LaunchOptions& options) {
   for (const OriginalCall& c : kOriginalCalls) PlaceCall(c.site, c.routine);
   HostWrite(kReplayInstruction, kReplayInstructionBytes, sizeof kReplayInstructionBytes);
   LayOutFakes();
+  LayOutImageHeaders(options.image_size);
+  if (options.damaged_headers) DamageImageHeaders();
+  RemoveAccessFrom(kImageBegin + (options.damaged_headers ? 0x1000 : options.image_size));
 
   shim::SetModuleBase(options.module_base);
   shim::SetCalendarSeconds(options.clock);

@@ -18,6 +18,12 @@ struct LaunchOptions {
   uintptr_t module_base = 0x400000;
   // The calendar time at load, which seeds the random source.
   int64_t clock = 1700000000;
+  // SizeOfImage in the headers at 0x400000; from the end of a smaller image
+  // on, the host range has no access (another program of the game folder).
+  uint32_t image_size = 0xB00000 - 0x400000;
+  // Headers that are not those of a 32-bit image, and no access after their
+  // first page.
+  bool damaged_headers = false;
 };
 
 // A temporary game folder with an executable path inside it.

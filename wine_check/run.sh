@@ -14,9 +14,10 @@ build=$(cd "$1" && pwd)
 plugin=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 default_config=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 standin=$build/standin_host.exe
+small=$build/small_program.exe
 work=$build/wine_check
 
-for f in "$standin" "$plugin" "$default_config"; do
+for f in "$standin" "$small" "$plugin" "$default_config"; do
   [ -f "$f" ] || { echo "wine_check: missing $f" >&2; exit 1; }
 done
 
@@ -134,6 +135,32 @@ with_lines pickups-bare "PickupsRandomizer, health only, no drops or money" \
   "MoneyInBriefcase = false"
 with_lines pickups-none "PickupsRandomizer without any kind" "PickupsRandomizer = true" \
   "RandomizePedWeaponDrops = true" "MoneyInBriefcase = true"
+
+# A small program of the game folder, linked away from the host's base and
+# ending long before its sites: the plug-in loads there too, patches nothing
+# and the program goes on, without a data folder and with the default file's
+# features and "DisableReplays" on.
+small_program() {  # FOLDER NAME [data]
+  folder=$work/$1
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$small" "$plugin" "$folder/"
+  if [ "${3:-}" = data ]; then
+    mkdir "$folder/harlequinox"
+    { cat "$default_config"; printf '\r\nDisableReplays = true\r\n'; } >"$folder/harlequinox/config.cfg"
+  fi
+  if (cd "$folder" && wine ./small_program.exe) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
+  tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
+  status=0
+  if [ "$code" -ne 0 ]; then
+    echo "  (exit code $code)"
+    status=1
+  fi
+  result "$2" $status
+}
+small_program small-no-data "small program without a data folder"
+small_program small-data "small program with a data folder" data
+
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

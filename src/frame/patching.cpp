@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/image_headers.h"
 #include "platform/kernel32.h"
 
 namespace {
@@ -47,4 +48,9 @@ void PatchHostBytes(uint32_t site, const uint8_t* bytes, size_t n) {
 
 bool HostSiteHoldsCall(uint32_t site) {
   return *reinterpret_cast<const volatile uint8_t*>(HostAddress(site)) == 0xE8;
+}
+
+uint32_t HostImageSize() {
+  const auto* base = reinterpret_cast<const uint8_t*>(HostAddress(kHostPreferredBase));
+  return ImageSizeFromHeaders(base, kImageHeaderPage);
 }

@@ -23,6 +23,9 @@ void PatchHostBytes(uint32_t site, const uint8_t* bytes, size_t n);
 
 // True when the byte at HostAddress(site) is a CALL rel32 opcode (0xE8).
 bool HostSiteHoldsCall(uint32_t site);
+// SizeOfImage from the headers at the main module's base (reading only its
+// first page); 0 when they are not those of a 32-bit x86 image.
+uint32_t HostImageSize();
 
 template <typename F>
 inline void RedirectCall(uint32_t site, F* handler) {

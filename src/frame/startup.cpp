@@ -7,6 +7,7 @@
 #include "frame/autosave.h"
 #include "frame/config.h"
 #include "frame/credits.h"
+#include "frame/image_headers.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
 #include "frame/site_tables.h"
@@ -24,8 +25,14 @@ void InstallReplaySwitch() {
 }  // namespace
 
 bool HostSitesMatch() {
+  // The plug-in is loaded into every program that loads it, some far smaller
+  // than the host: a site is read only once the image is known to hold it.
+  const uint32_t image_size = HostImageSize();
+  for (std::span<const uint32_t> table : kOtherPatchTables)
+    for (uint32_t address : table)
+      if (!SiteInImage(address, image_size)) return false;
   for (const HostCallSite& s : kListedCallSites)
-    if (!HostSiteHoldsCall(s.site)) return false;
+    if (!SiteInImage(s.site, image_size) || !HostSiteHoldsCall(s.site)) return false;
   return true;
 }
 

@@ -12,6 +12,7 @@ void PluginStartUp();
 // the substitute host runs it when a test starts the plug-in.
 void RunLoadSequence();
 
-// True when every CALL site the plug-in may redirect holds a CALL, as in the
-// 1.0 executable. Any other edition is left unpatched.
+// True when the main module's image holds every site the plug-in may patch
+// and every CALL site it may redirect holds a CALL, as in the 1.0
+// executable. Any other edition, and any other program, is left unpatched.
 bool HostSitesMatch();

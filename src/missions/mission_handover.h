@@ -19,7 +19,7 @@ void TeleportPlayer(const WorldPosition& p, int32_t level, int32_t r);
 // Moves the player back to requested mission m's place.
 void ReturnToRequestedMission(int32_t m);
 // Ends the watch of the current randomized mission's thread, for when the
-// host drops every script thread (a save game is loaded).
+// host drops every script thread (a save game is loaded, a new game starts).
 void StopWatchingMission();
 
 // The script thread of the current randomized mission; null when none is

@@ -40,8 +40,12 @@ bool MissionIsForced() {
 // mission that the order (or "ForcedMission") puts in its place.
 uint32_t HOST_MEMBER MissionLaunchCall(void* thread, uint32_t a, uint32_t b) {
   const uint32_t result = host::CallMember<uint32_t>(host::kCollectParameters, thread, a, b);
-  // Mission 1 is the start of a new game.
-  if (LaunchedMission() == 1) BuildMissionOrder(nullptr);
+  // Mission 1 is the start of a new game, which drops every script thread
+  // as a load does.
+  if (LaunchedMission() == 1) {
+    BuildMissionOrder(nullptr);
+    StopWatchingMission();
+  }
   const int32_t m = LaunchedMission();
   RequestedMission = m;
   if (!IsRandomizableMission(m)) return result;

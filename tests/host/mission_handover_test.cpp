@@ -251,6 +251,104 @@ TEST(RandomizedMission, ACompletionRunCutShortDoesNotCarryOver) {
   EXPECT_TRUE(MissionAreaBytes() == CodeOf(16).bytes());
 }
 
+// The host starts a launched mission's thread in the same command; a second
+// randomized launch before that start changes only which mission the watch
+// will be for.
+TEST(RandomizedMission, ASecondLaunchBeforeTheThreadStartsOnlyUpdatesTheIds) {
+  StartPlugin({.config = ConfigLines({"MissionRandomizer = true"})});
+  DefineTestCommands();
+  WriteMissions({CodeOf(20), CodeOf(23)}, {20, 23});
+  SetPlayer(NewEntity(), nullptr);
+  // No order has been built: every mission replaces itself.
+  for (int32_t m : {20, 23}) {
+    QueueParameters({static_cast<uint32_t>(m)});
+    CallSiteMember(kLaunchSite, MainThread, {0, 1});
+    EXPECT_EQ(RequestedMission, m);
+    EXPECT_EQ(ReplacementMission, m);
+    EXPECT_TRUE(LaunchPending);
+    EXPECT_EQ(WatchedThread, nullptr);
+  }
+
+  const size_t before = ExecutedCommands().size();
+  LoadMissionArea(23);
+  void* thread = reinterpret_cast<void*>(
+      static_cast<uintptr_t>(CallSitePlain(kThreadStartSite, {kMissionAreaOffset})));
+  EXPECT_FALSE(LaunchPending);
+  EXPECT_EQ(WatchedThread, thread);
+  RunToEnd(thread);
+  EXPECT_EQ(MarkersRun(before), ExpectedRun(23, 23));
+}
+
+// --- Events that drop every script thread ---------------------------------
+
+enum class Drop { kLoad, kNewGame };
+
+struct DropCase {
+  std::vector<Drop> events;
+  // The events come while the requested mission's completion code runs.
+  bool in_completion_run;
+};
+void PrintTo(const DropCase& c, std::ostream* os) {
+  for (Drop e : c.events) *os << (e == Drop::kLoad ? "load " : "new game ");
+  *os << (c.in_completion_run ? "in the completion run" : "before the pass point");
+}
+
+// A load goes through the host's save-block reader, a new game through the
+// launch of mission 1.
+void Happen(Drop event) {
+  if (event == Drop::kLoad) {
+    static constexpr uint8_t kBlock[32] = {};
+    CallSitePlain(0x61C362, {kBlock, uint32_t{sizeof kBlock}});
+  } else {
+    QueueParameters({1});
+    CallSiteMember(kLaunchSite, MainThread, {0, 1});
+  }
+}
+
+class ThreadsDropped : public ::testing::TestWithParam<DropCase> {};
+
+// A new game drops every script thread as a load does, and the host may give
+// the watched thread's object to a script of the new game: that script runs
+// as itself, and the next randomized mission starts afresh.
+TEST_P(ThreadsDropped, EndTheWatch) {
+  StartForcing(16);
+  WriteMissions({CodeOf(23), CodeOf(16)}, {23, 16});
+  SetPlayer(NewEntity(), nullptr);
+  void* thread = LaunchAndStart(23);
+  ASSERT_EQ(WatchedThread, thread);
+  if (GetParam().in_completion_run) {
+    for (int i = 0; i < 1000 && !CompletionRun; ++i) CallSiteMember(kCommandSite, thread);
+    ASSERT_TRUE(CompletionRun);
+  }
+
+  for (Drop e : GetParam().events) Happen(e);
+  EXPECT_EQ(WatchedThread, nullptr);
+  EXPECT_FALSE(CompletionRun);
+
+  // Mission 16's code on the same thread object: its skip points and its
+  // pass point are plain commands now.
+  LoadMissionArea(16);
+  ThreadPosition(thread) = kMissionAreaOffset;
+  const size_t before = ExecutedCommands().size();
+  const size_t reads = FileRoutineTexts().size();
+  RunToEnd(thread);
+  EXPECT_EQ(MarkersRun(before),
+            (std::vector<Marker>{
+                {kMark, 1600}, {kStory, 1600}, {kOwn, 1600}, {kStory, 1601}, {kMark, 1699}}));
+  EXPECT_EQ(FileRoutineTexts().size(), reads);
+
+  const size_t next = ExecutedCommands().size();
+  RunToEnd(LaunchAndStart(23));
+  EXPECT_EQ(MarkersRun(next), ExpectedRun(23, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ThreadsDropped,
+                         ::testing::Values(DropCase{{Drop::kNewGame}, false},
+                                           DropCase{{Drop::kNewGame}, true},
+                                           DropCase{{Drop::kLoad}, true},
+                                           DropCase{{Drop::kLoad, Drop::kNewGame}, false},
+                                           DropCase{{Drop::kNewGame, Drop::kLoad}, true}));
+
 // --- The script file cannot give the requested mission's code -------------
 
 enum class Unloadable { kFileMissing, kNoOffset, kOffsetPastTheEnd };
