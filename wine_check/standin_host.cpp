@@ -20,6 +20,7 @@
 
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
+#include "vehicles/vehicle_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -31,7 +32,12 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr std::array<uint32_t, 0> kAlwaysPatchedSites = {};
+constexpr auto kAlwaysPatchedSites = [] {
+  constexpr size_t first = kFirstAlwaysScriptVehicleSite;
+  std::array<uint32_t, std::size(kScriptVehicleCallSites) - first> sites{};
+  for (size_t i = 0; i < sites.size(); ++i) sites[i] = kScriptVehicleCallSites[first + i].site;
+  return sites;
+}();
 
 int Failures = 0;
 
@@ -312,11 +318,13 @@ void CheckMissionHandlers() {
 
 }  // namespace
 
+int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions\n");
+      scenario != "missions" && scenario != "vehicles") {
+    std::printf("usage: standin_host no-data|default-config|replays|missions|vehicles\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -343,6 +351,7 @@ int main(int argc, char** argv) {
     CheckMissionSitesRedirected(ModuleImage(plugin));
     CheckMissionHandlers();
   }
+  if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;
