@@ -35,7 +35,7 @@ WeaponHandlers PrepareWeaponHandlers(bool custom_seed) {
            {"WeaponRandomizer = true", "AllowTearGas = true", "PickupsRandomizer = true",
             "EnableWeapons = true", "EnableHealth = true", "EnableArmour = true",
             custom_seed ? "PickupsCustomSeed = \"bench\"" : "PickupsCustomSeed = \"\""})});
-  substitute::SetCallRecording(false);
+  substitute::SetHostCallRecording(false);
   substitute::SetPlayer(substitute::NewEntity(0), nullptr);
   for (int32_t type = 0; type <= 36; ++type)
     substitute::SetModelLoadState(substitute::kWeaponRecordModelBase + type, 1);

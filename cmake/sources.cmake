@@ -11,6 +11,8 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_tables.cpp
   src/colours/colour_generation.cpp
   src/weapons/pickup_tables.cpp
+  src/vehicles/vehicle_classes.cpp
+  src/vehicles/pattern_table.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

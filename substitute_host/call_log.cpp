@@ -17,7 +17,7 @@ std::vector<HostCall>& HostCalls() {
   return calls;
 }
 
-void SetCallRecording(bool on) { Recording = on; }
+void SetHostCallRecording(bool on) { Recording = on; }
 
 void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args) {
   if (!Recording) return;

@@ -161,6 +161,7 @@ small_program() {  # FOLDER NAME [data]
 small_program small-no-data "small program without a data folder"
 small_program small-data "small program with a data folder" data
 
+with_config vehicles "ScriptVehiclesRandomizer" "ScriptVehiclesRandomizer = true"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

@@ -26,6 +26,7 @@
 // The weapon and pickups scenarios, in weapons_scenario.cpp.
 bool IsWeaponsScenario(const std::string& scenario);
 int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path);
+#include "vehicles/vehicle_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -37,7 +38,12 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr std::array<uint32_t, 0> kAlwaysPatchedSites = {};
+constexpr auto kAlwaysPatchedSites = [] {
+  constexpr size_t first = kFirstAlwaysScriptVehicleSite;
+  std::array<uint32_t, std::size(kScriptVehicleCallSites) - first> sites{};
+  for (size_t i = 0; i < sites.size(); ++i) sites[i] = kScriptVehicleCallSites[first + i].site;
+  return sites;
+}();
 
 int Failures = 0;
 
@@ -318,13 +324,17 @@ void CheckMissionHandlers() {
 
 }  // namespace
 
+int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (IsWeaponsScenario(scenario))
     return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions" && scenario != "autosave" && scenario != "colours") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions|autosave|colours\n");
+      scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
+      scenario != "vehicles") {
+    std::printf(
+        "usage: standin_host no-data|default-config|replays|missions|autosave|colours|vehicles\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -353,6 +363,7 @@ int main(int argc, char** argv) {
   }
   if (scenario == "autosave") Failures += AutosaveScenario(plugin);
   if (scenario == "colours") Failures += RunColourScenario(plugin);
+  if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

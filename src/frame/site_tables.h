@@ -12,6 +12,7 @@
 #include "frame/frame_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
+#include "vehicles/vehicle_sites.h"
 #include "weapons/weapon_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
@@ -20,8 +21,8 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
-    kWeaponCallSites,  kColourCallSites,  kPickupCallSites,
-    kMissionCallSites, kCreditsCallSites, kAutosaveCallSites,
+    kScriptVehicleCallSites, kWeaponCallSites,  kColourCallSites,   kPickupCallSites,
+    kMissionCallSites,       kCreditsCallSites, kAutosaveCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:
@@ -29,6 +30,7 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
 // subsystem that has any.
 inline constexpr uint32_t kFrameOtherPatches[] = {kReplayInstruction};
 inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
+    kScriptVehicleOtherPatches,
     kFrameOtherPatches,
     kColourOtherPatches,
 };

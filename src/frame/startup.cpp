@@ -12,6 +12,7 @@
 #include "frame/settings.h"
 #include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "vehicles/script_vehicles.h"
 #include "weapons/weapons_randomizer.h"
 
 namespace {
@@ -41,6 +42,7 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallScriptVehicles();
   InstallWeaponRandomizer();
   InstallVehicleColours();
   InstallHudColours();

@@ -475,12 +475,20 @@ TEST(ColourSwitches, SwitchesOffLeaveTheHostAlone) {
                              "StaticLazerScopeColours = true", "StaticPickupColours = true",
                              "StaticExplosionColours = true"})};
   PrepareHost(options);
-  const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin}),
-                                    reinterpret_cast<const uint8_t*>(uintptr_t{kCodeEnd}));
+  auto entry_bytes = [] {
+    std::vector<uint8_t> bytes;
+    for (uint32_t entry : kColourOtherPatches)
+      for (uint32_t i = 0; i < 5; ++i)
+        bytes.push_back(*reinterpret_cast<const uint8_t*>(HostAddress(entry + i)));
+    return bytes;
+  };
+  const std::vector<uint8_t> before = entry_bytes();
   StartPlugin(options);
-  const std::vector<uint8_t> after(reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin}),
-                                   reinterpret_cast<const uint8_t*>(uintptr_t{kCodeEnd}));
-  EXPECT_TRUE(before == after);
+  // Other subsystems' always-on fixes may change host code; none of the
+  // colour sites or routine entries changes.
+  EXPECT_TRUE(before == entry_bytes());
+  for (const HostCallSite& s : kColourCallSites)
+    EXPECT_TRUE(CallsHost(s.site)) << std::hex << s.site;
   // The host's own builder runs at its entry.
   ColourObject c;
   uint32_t removed = 0;
