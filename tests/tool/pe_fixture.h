@@ -31,8 +31,9 @@ inline uint32_t CodeSize() {
 }
 
 // The bytes of an executable whose every listed site holds a CALL, except
-// `differing` (a site address), which holds 0x55 there.
-inline std::string Executable(uint32_t differing = 0) {
+// `differing` (a site address), which holds 0x55 there. `size_of_image`, when
+// not 0, replaces the size the headers give the loaded image.
+inline std::string Executable(uint32_t differing = 0, uint32_t size_of_image = 0) {
   const uint32_t code = CodeSize();
   std::string b(kHeaderSize + code, '\0');
   b[0] = 'M';
@@ -49,7 +50,7 @@ inline std::string Executable(uint32_t differing = 0) {
   Put32(b, opt + 28, kImageBase);
   Put32(b, opt + 32, 0x1000);  // section alignment
   Put32(b, opt + 36, 0x200);   // file alignment
-  Put32(b, opt + 56, kSectionRva + ((code + 0xFFF) & ~0xFFFu));
+  Put32(b, opt + 56, size_of_image != 0 ? size_of_image : kSectionRva + ((code + 0xFFF) & ~0xFFFu));
   Put32(b, opt + 60, kHeaderSize);
   const size_t section = opt + 0xE0;
   std::memcpy(&b[section], ".text\0\0\0", 8);

@@ -17,6 +17,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "config_warnings.h"
+#include "frame/image_headers.h"
 #include "frame/site_tables.h"
 #include "hqx_version.h"
 #include "pe_image.h"
@@ -120,7 +121,18 @@ std::string EditionMismatch(const fs::path& path) {
   const std::variant<PeImage, std::string> parsed = ParsePeHeaders(head);
   if (const std::string* why = std::get_if<std::string>(&parsed)) return *why;
   const PeImage& image = std::get<PeImage>(parsed);
+  // The plug-in's own rule: it reads the image size from the first page of
+  // headers and patches nothing when a place lies beyond it.
+  const uint32_t image_size =
+      ImageSizeFromHeaders(head.data(), std::min<size_t>(head.size(), kImageHeaderPage));
+  if (image_size == 0) return "its headers do not fit in the first page the plug-in reads";
+  for (std::span<const uint32_t> table : kOtherPatchTables)
+    for (uint32_t address : table)
+      if (!SiteInImage(address, image_size))
+        return "its image ends before game address " + Hex(address);
   for (const HostCallSite& s : kListedCallSites) {
+    if (!SiteInImage(s.site, image_size))
+      return "its image ends before game address " + Hex(s.site);
     const uint32_t rva = s.site - 0x400000;
     const std::optional<uint64_t> offset = FileOffsetOf(image, rva, 5, size);
     if (!offset) return "game address " + Hex(s.site) + " lies outside the file's code";
