@@ -8,6 +8,7 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
   src/missions/mission_tables.cpp
+  src/vehicles/world_vehicle_rules.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

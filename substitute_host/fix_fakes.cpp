@@ -94,6 +94,8 @@ uint32_t HOST_PLAIN LevelReload(uint32_t h) {
 
 uint32_t HOST_PLAIN PlaceEntity(void* entity) {
   RecordHostCall(0x4DB3F0, nullptr, {Bits(entity)});
+  EntityPlacements().push_back(
+      {host::Field<float>(entity, host::kEntityZ), host::Field<uint8_t>(entity, 0x50)});
   return HostResult(0x4DB3F0);
 }
 
@@ -252,6 +254,11 @@ int32_t PoolHandle(Pool pool, const void* entity) {
 }
 
 void* PlayerStateObject() { return PlayerState; }
+
+std::vector<EntityPlacement>& EntityPlacements() {
+  static std::vector<EntityPlacement> placements;
+  return placements;
+}
 
 void LayOutFixFakes() {
   ResetPool(Pool::kObjects, kObjectPoolVariable);

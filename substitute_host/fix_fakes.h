@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace substitute {
 
@@ -33,6 +34,14 @@ int32_t PoolHandle(Pool pool, const void* entity);
 // point passed by address as the bits of its x, y, z. 0x4F4930 (is the
 // player) returns 1 for the character that 0x4BC120 reports.
 void* PlayerStateObject();
+
+// What 0x4DB3F0 saw of each entity it placed, in order: its z and the byte
+// at +0x50.
+struct EntityPlacement {
+  float z;
+  uint8_t status;
+};
+std::vector<EntityPlacement>& EntityPlacements();
 
 // The fix commands' fakes also note each command they run in the host call
 // log, under this pseudo-routine, so that tests see one sequence of host

@@ -31,7 +31,10 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr std::array<uint32_t, 0> kAlwaysPatchedSites = {};
+constexpr std::array<uint32_t, 8> kAlwaysPatchedSites = {
+    // The traffic installer's character sites.
+    0x4D7AD8, 0x4D7AB2, 0x4D7ACF, 0x4D7AC4, 0x53D2C1, 0x51DD88, 0x51DEEA, 0x51DFD1,
+};
 
 int Failures = 0;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "vehicles/vehicle_host.h"
+
 namespace world_vehicles {
 
 // Routines. Every 32-bit result named here comes back in EAX and is passed
@@ -45,6 +47,11 @@ constexpr uint32_t kPedInVehicle = 0x3AC;     // byte of a CPed
 constexpr uint32_t kVehicleStatus = 0x50;     // byte; the low three bits are kept
 constexpr uint32_t kPoliceVehicleMode = 0x230;  // int32 of a vehicle
 constexpr uint32_t kGeneratorModel = 0x00;    // int32 of a parked-vehicle generator
+
+// The class the host itself builds at each construction site of these
+// randomizers: an automobile (assumed). A model that passes none of the
+// class tests is built with this constructor.
+constexpr uint32_t kSiteConstructor = host::kAutomobileConstructor;
 
 // The host's vehicle constructors write the model they are given into
 // +0x5C of the object, which the traffic constructor reads afterwards

@@ -1,0 +1,115 @@
+// The RC toy that the host creates for the player, and the character
+// routines that would otherwise treat an RC vehicle like one a character
+// sits in.
+#include <cstdint>
+#include <optional>
+
+#include "frame/patching.h"
+#include "frame/settings.h"
+#include "host/call_forms.h"
+#include "host/host_items.h"
+#include "vehicles/pattern_table.h"
+#include "vehicles/vehicle_classes.h"
+#include "vehicles/vehicle_models.h"
+#include "vehicles/world_vehicle_host.h"
+#include "vehicles/world_vehicle_sites.h"
+#include "vehicles/world_vehicles.h"
+
+namespace wv = world_vehicles;
+
+namespace {
+
+
+// The script name under which the RC toy is chosen: no row names it.
+constexpr const char* kNoScript = "null";
+
+void* PedVehicle(void* ped) { return host::Field<void*>(ped, wv::kPedVehicle); }
+
+bool IsRcVehicle(const void* vehicle) {
+  return vehicle != nullptr && IsRCModel(host::EntityModel(const_cast<void*>(vehicle)));
+}
+
+bool IsPlayer(void* ped) { return host::CallMember<uint8_t>(host::kIsPlayer, ped) != 0; }
+
+// Replaces the host's creation of the player's RC toy at 0x6075BD and
+// 0x4458FD: the toy is chosen under the script vehicle rows, and the host
+// creates it at the whole-numbered position, moved where a row says so.
+uint32_t HOST_PLAIN RCCreateCall(float x, float y, float z, float w, uint32_t m) {
+  const int32_t requested = static_cast<int16_t>(m & 0xFFFF);
+  const std::optional<int32_t> xi = TruncateToInt32(x), yi = TruncateToInt32(y),
+                               zi = TruncateToInt32(z);
+  // A negative model has no row and no loading state to read; a position
+  // without whole numbers has no row either.
+  if (requested < 0 || !xi || !yi || !zi)
+    return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, m);
+  const VehiclePosition pos{*xi, *yi, *zi};
+  const int32_t chosen = SelectScriptVehicle(requested, pos, kNoScript, HostVehicleAnswers);
+  const VehicleOffset offset = SpawnOffset(requested, pos, HostVehicleAnswers);
+  const std::optional<int32_t> x2 = TruncateToInt32(static_cast<float>(*xi) + offset.x),
+                               y2 = TruncateToInt32(static_cast<float>(*yi) + offset.y),
+                               z2 = TruncateToInt32(static_cast<float>(*zi) + offset.z);
+  const int32_t created = MakeModelReady(chosen, requested);
+  if (created != chosen) CorrectLastChoice(created);
+  if (!x2 || !y2 || !z2)
+    return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, created);
+  return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, static_cast<float>(*x2),
+                                   static_cast<float>(*y2), static_cast<float>(*z2), w, created);
+}
+
+// Replaces the host's driver step of a character's vehicle state at
+// 0x4D7AB2: a character in an RC vehicle is not its driver, unless the
+// player may drive RC vehicles.
+uint32_t HOST_MEMBER RCDriverCall(void* ped) {
+  void* vehicle = PedVehicle(ped);
+  if (!IsRcVehicle(vehicle)) return host::CallMember<uint32_t>(wv::kDriverState, ped);
+  if (RCVehicleConfig.AllowPlayerToDriveRCVehicles && IsPlayer(ped))
+    return host::CallMember<uint32_t>(wv::kTakeWheel, ped, vehicle);
+  return host::CallMember<uint32_t>(wv::kPassengerOfRc, ped);
+}
+
+// Replaces the host's leaving step at 0x4D7AD8: a character leaves an RC
+// vehicle by being set down 2 units above where it is.
+uint32_t HOST_MEMBER RCLeaveCall(void* ped) {
+  if (!IsRcVehicle(PedVehicle(ped))) return host::CallMember<uint32_t>(wv::kLeaveVehicleState, ped);
+  host::Field<uint8_t>(ped, wv::kPedInVehicle) = 0;
+  return host::CallVirtual<uint32_t>(ped, wv::kMoveToSlot, host::Field<float>(ped, host::kEntityX),
+                                     host::Field<float>(ped, host::kEntityY),
+                                     host::Field<float>(ped, host::kEntityZ) + 2.0f);
+}
+
+// Replaces the host's vehicle state step at 0x4D7ACF and 0x4D7AC4: a
+// character in an RC vehicle has none.
+uint32_t HOST_MEMBER RCStateCall(void* ped) {
+  if (IsRcVehicle(PedVehicle(ped))) return 0;
+  return host::CallMember<uint32_t>(wv::kVehicleState, ped);
+}
+
+// Replaces the host's entering of a vehicle at 0x51DD88, 0x51DEEA and
+// 0x51DFD1: the player enters an RC vehicle with the flag set.
+uint32_t HOST_MEMBER RCEnterCall(void* ped, void* vehicle, uint32_t flag) {
+  if (IsPlayer(ped) && IsRcVehicle(vehicle)) flag = 1;
+  return host::CallMember<uint32_t>(wv::kEnterVehicle, ped, vehicle, flag);
+}
+
+}  // namespace
+
+void InstallRcVehicles() {
+  if (!RCVehicleConfig.RandomizeRCVehicles) return;
+  RedirectCall(ListedSite(kRcCallSites, 0x6075BD), RCCreateCall);
+  RedirectCall(ListedSite(kRcCallSites, 0x4458FD), RCCreateCall);
+  if (!PatternTableBuilt()) BuildPatternTable();
+}
+
+// The always-on character sites, in the traffic installer's order.
+void InstallRcCharacterSites() {
+  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AD8), RCLeaveCall);
+  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AB2), RCDriverCall);
+  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7ACF), RCStateCall);
+  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AC4), RCStateCall);
+}
+
+void InstallRcEnterSites() {
+  RedirectCall(ListedSite(kTrafficCallSites, 0x51DD88), RCEnterCall);
+  RedirectCall(ListedSite(kTrafficCallSites, 0x51DEEA), RCEnterCall);
+  RedirectCall(ListedSite(kTrafficCallSites, 0x51DFD1), RCEnterCall);
+}
