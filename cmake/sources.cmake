@@ -8,6 +8,8 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
   src/missions/mission_tables.cpp
+  src/vehicles/vehicle_classes.cpp
+  src/vehicles/pattern_table.cpp
   src/vehicles/world_vehicle_rules.cpp
 )
 

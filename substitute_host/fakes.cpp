@@ -1,6 +1,7 @@
 #include "substitute_host/fakes.h"
 
 #include <deque>
+#include <set>
 #include <vector>
 
 #include "host/call_forms.h"
@@ -17,13 +18,35 @@ std::deque<std::vector<uint32_t>>& ParameterQueue() {
   return queue;
 }
 
+bool LoadWhenRequested = false;
+std::set<int32_t>& RequestedModels() {
+  static std::set<int32_t> models;
+  return models;
+}
+std::set<int32_t>& UnloadableModels() {
+  static std::set<int32_t> models;
+  return models;
+}
+
 void HOST_PLAIN RequestModel(int32_t model, int32_t flags) {
   RecordHostCall(host::kRequestModel, nullptr,
                  {static_cast<uint32_t>(model), static_cast<uint32_t>(flags)});
+  if (LoadWhenRequested) RequestedModels().insert(model);
 }
 
 void HOST_PLAIN LoadRequestedModels(int32_t flag) {
   RecordHostCall(host::kLoadRequestedModels, nullptr, {static_cast<uint32_t>(flag)});
+  for (int32_t model : RequestedModels()) {
+    if (model < 0 || UnloadableModels().count(model)) continue;
+    const uint32_t index = static_cast<uint32_t>(model);
+    host::Var<uint8_t>(host::kModelLoadStates + index * host::kModelLoadStateSize +
+                       host::kModelLoadStateLoaded) = 1;
+    const uint32_t info = host::Var<uint32_t>(host::kModelInfoTable + index * 4);
+    if (info != 0)
+      host::Field<uint32_t>(reinterpret_cast<void*>(uintptr_t{info}), host::kModelInfoReadyField) =
+          1;
+  }
+  RequestedModels().clear();
 }
 
 void HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
@@ -41,6 +64,18 @@ void QueueParameters(std::initializer_list<uint32_t> values) {
   ParameterQueue().emplace_back(values);
 }
 
+void SetModelsLoadWhenRequested(bool on) {
+  LoadWhenRequested = on;
+  RequestedModels().clear();
+}
+
+void SetModelUnloadable(int32_t model, bool unloadable) {
+  if (unloadable)
+    UnloadableModels().insert(model);
+  else
+    UnloadableModels().erase(model);
+}
+
 void LayOutFakes() {
   PlaceRoutine(host::kRequestModel, RequestModel);
   PlaceRoutine(host::kLoadRequestedModels, LoadRequestedModels);
@@ -48,6 +83,7 @@ void LayOutFakes() {
   LayOutMissionOrderFakes();
   LayOutScriptHost();
   LayOutFixFakes();
+  LayOutVehicleFakes();
   LayOutWorldVehicleFakes();
 }
 

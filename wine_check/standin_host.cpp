@@ -20,6 +20,8 @@
 
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
+#include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -31,10 +33,19 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr std::array<uint32_t, 8> kAlwaysPatchedSites = {
-    // The traffic installer's character sites.
-    0x4D7AD8, 0x4D7AB2, 0x4D7ACF, 0x4D7AC4, 0x53D2C1, 0x51DD88, 0x51DEEA, 0x51DFD1,
-};
+constexpr auto kAlwaysPatchedSites = [] {
+  constexpr std::span<const HostCallSite> kParts[] = {
+      std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
+      std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite),
+  };
+  std::array<uint32_t, std::size(kScriptVehicleCallSites) - kFirstAlwaysScriptVehicleSite +
+                           std::size(kTrafficCallSites) - kFirstAlwaysTrafficSite>
+      sites{};
+  size_t n = 0;
+  for (std::span<const HostCallSite> part : kParts)
+    for (const HostCallSite& s : part) sites[n++] = s.site;
+  return sites;
+}();
 
 int Failures = 0;
 

@@ -10,6 +10,7 @@
 
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
+#include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
@@ -18,6 +19,7 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
+    kScriptVehicleCallSites,
     kRcCallSites,
     kParkedCallSites,
     kTrafficCallSites,
@@ -29,6 +31,7 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
 // subsystem that has any.
 inline constexpr uint32_t kFrameOtherPatches[] = {kReplayInstruction};
 inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
+    kScriptVehicleOtherPatches,
     kFrameOtherPatches,
 };
 

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "vehicles/script_vehicles.h"
 #include "vehicles/world_vehicles.h"
 
 namespace {
@@ -31,6 +32,7 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallScriptVehicles();
   InstallRcVehicles();
   InstallParkedVehicles();
   InstallTrafficRandomizer();

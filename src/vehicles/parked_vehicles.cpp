@@ -56,8 +56,7 @@ void* HOST_MEMBER ParkedConstructCall(void* object, int32_t requested, uint32_t 
     }
   }
   if (!IsParkedModelValid(m) || !IsModelReady(m)) m = requested;
-  return ConstructVehicle(object, m, creator, kAllClassTests, requested,
-                          wv::kSiteConstructor);
+  return ConstructVehicle(object, m, creator, kAllClassTests, requested, wv::kSiteConstructor);
 }
 
 }  // namespace

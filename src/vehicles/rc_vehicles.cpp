@@ -19,7 +19,6 @@ namespace wv = world_vehicles;
 
 namespace {
 
-
 // The script name under which the RC toy is chosen: no row names it.
 constexpr const char* kNoScript = "null";
 
@@ -31,29 +30,38 @@ bool IsRcVehicle(const void* vehicle) {
 
 bool IsPlayer(void* ped) { return host::CallMember<uint8_t>(host::kIsPlayer, ped) != 0; }
 
+// The truncated position, when each coordinate has one.
+std::optional<VehiclePosition> Truncated(float x, float y, float z) {
+  const std::optional<int32_t> xi = TruncateToInt32(x), yi = TruncateToInt32(y),
+                               zi = TruncateToInt32(z);
+  if (!xi || !yi || !zi) return std::nullopt;
+  return VehiclePosition{*xi, *yi, *zi};
+}
+
 // Replaces the host's creation of the player's RC toy at 0x6075BD and
 // 0x4458FD: the toy is chosen under the script vehicle rows, and the host
 // creates it at the whole-numbered position, moved where a row says so.
 uint32_t HOST_PLAIN RCCreateCall(float x, float y, float z, float w, uint32_t m) {
   const int32_t requested = static_cast<int16_t>(m & 0xFFFF);
-  const std::optional<int32_t> xi = TruncateToInt32(x), yi = TruncateToInt32(y),
-                               zi = TruncateToInt32(z);
-  // A negative model has no row and no loading state to read; a position
-  // without whole numbers has no row either.
-  if (requested < 0 || !xi || !yi || !zi)
+  // A negative model has no row and no loading state to read.
+  if (!IsKnownModel(requested))
     return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, m);
-  const VehiclePosition pos{*xi, *yi, *zi};
+  const std::optional<VehiclePosition> pos = Truncated(x, y, z);
   const int32_t chosen = SelectScriptVehicle(requested, pos, kNoScript, HostVehicleAnswers);
-  const VehicleOffset offset = SpawnOffset(requested, pos, HostVehicleAnswers);
-  const std::optional<int32_t> x2 = TruncateToInt32(static_cast<float>(*xi) + offset.x),
-                               y2 = TruncateToInt32(static_cast<float>(*yi) + offset.y),
-                               z2 = TruncateToInt32(static_cast<float>(*zi) + offset.z);
+  // Made ready before the offset is looked up, so that a toy that stays
+  // the requested model is not moved as the vehicle it did not become.
   const int32_t created = MakeModelReady(chosen, requested);
   if (created != chosen) CorrectLastChoice(created);
-  if (!x2 || !y2 || !z2)
-    return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, created);
-  return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, static_cast<float>(*x2),
-                                   static_cast<float>(*y2), static_cast<float>(*z2), w, created);
+  // A position without whole numbers is passed on as the host gave it.
+  if (!pos) return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, created);
+  const VehicleOffset offset = SpawnOffset(requested, *pos, HostVehicleAnswers);
+  const std::optional<VehiclePosition> moved =
+      Truncated(static_cast<float>(pos->x) + offset.x, static_cast<float>(pos->y) + offset.y,
+                static_cast<float>(pos->z) + offset.z);
+  if (!moved) return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, created);
+  return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, static_cast<float>(moved->x),
+                                   static_cast<float>(moved->y), static_cast<float>(moved->z), w,
+                                   created);
 }
 
 // Replaces the host's driver step of a character's vehicle state at

@@ -179,7 +179,8 @@ void InstallTrafficRandomizer() {
       RedirectCall(ListedSite(kTrafficCallSites, 0x633213), CopCarConstructCall);
       for (uint32_t site : kPoliceSetUpSites) RedirectCall(site, PoliceModelCall);
     }
-    if (t.RandomizeRoadblocks) RedirectCall(ListedSite(kTrafficCallSites, 0x443924), CopCarConstructCall);
+    if (t.RandomizeRoadblocks)
+      RedirectCall(ListedSite(kTrafficCallSites, 0x443924), CopCarConstructCall);
   }
   InstallRcCharacterSites();
   RedirectCall(ListedSite(kTrafficCallSites, 0x53D2C1), NullGuardCall);

@@ -42,11 +42,11 @@ constexpr uint32_t kUnnamedRoutine = 0x63FF00;
 constexpr unsigned kMoveToSlot = 0x2C / 4;
 
 // Fields.
-constexpr uint32_t kPedVehicle = 0x3A8;       // CVehicle* of a CPed, or null
-constexpr uint32_t kPedInVehicle = 0x3AC;     // byte of a CPed
-constexpr uint32_t kVehicleStatus = 0x50;     // byte; the low three bits are kept
+constexpr uint32_t kPedVehicle = 0x3A8;         // CVehicle* of a CPed, or null
+constexpr uint32_t kPedInVehicle = 0x3AC;       // byte of a CPed
+constexpr uint32_t kVehicleStatus = 0x50;       // byte; the low three bits are kept
 constexpr uint32_t kPoliceVehicleMode = 0x230;  // int32 of a vehicle
-constexpr uint32_t kGeneratorModel = 0x00;    // int32 of a parked-vehicle generator
+constexpr uint32_t kGeneratorModel = 0x00;      // int32 of a parked-vehicle generator
 
 // The class the host itself builds at each construction site of these
 // randomizers: an automobile (assumed). A model that passes none of the

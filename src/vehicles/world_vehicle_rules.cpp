@@ -9,9 +9,8 @@ struct Lift {
   int32_t model;
   float lift;
 };
-constexpr Lift kBoatLifts[] = {{136, 1.0f}, {223, 1.0f}, {160, 0.5f}, {182, 0.5f},
-                               {183, 0.5f}, {202, 0.5f}, {176, 0.9f}, {184, 0.6f},
-                               {190, 2.0f}, {214, 1.5f}};
+constexpr Lift kBoatLifts[] = {{136, 1.0f}, {223, 1.0f}, {160, 0.5f}, {182, 0.5f}, {183, 0.5f},
+                               {202, 0.5f}, {176, 0.9f}, {184, 0.6f}, {190, 2.0f}, {214, 1.5f}};
 constexpr int32_t kPoliceTypeModels[] = {137, 146, 147, 156, 157, 162, 163, 220, 236};
 
 // One entry per vehicle model, so that a placement looks its model up

@@ -2,6 +2,9 @@
 // host routine each one calls in the 1.0 executable.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "frame/host_sites.h"
 #include "vehicles/world_vehicle_host.h"
 
@@ -53,3 +56,8 @@ inline constexpr HostCallSite kTrafficCallSites[] = {
     {0x51DEEA, world_vehicles::kEnterVehicle},
     {0x51DFD1, world_vehicles::kEnterVehicle},
 };
+static_assert(std::size(kTrafficCallSites) == 26);
+
+// Sites patched whatever the configuration: rows 18 to 25 above.
+inline constexpr size_t kFirstAlwaysTrafficSite = 18;
+static_assert(kTrafficCallSites[kFirstAlwaysTrafficSite].site == 0x4D7AD8);

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
 #include "substitute_host/original_sites.h"
 #include "substitute_host/plugin_launcher.h"
+#include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 
 using namespace substitute;
 
@@ -24,11 +27,25 @@ const uint8_t* HostBytes(uint32_t address) {
 
 }  // namespace
 
-TEST(StartUp, WithoutDataFolderNoHostCodeChanges) {
+// Without a configuration only the fixes that stay on whatever it says
+// change host code: each of their CALLs now leads out of the host.
+TEST(StartUp, WithoutDataFolderOnlyTheAlwaysOnSitesChange) {
   PrepareHost({.data_folder = false});
-  const std::vector<uint8_t> before = Snapshot();
+  std::vector<uint8_t> before = Snapshot();
   StartPlugin();
-  EXPECT_TRUE(before == Snapshot());
+  std::vector<uint8_t> after = Snapshot();
+  std::vector<HostCallSite> always;
+  for (std::span<const HostCallSite> part :
+       {std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
+        std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite)})
+    always.insert(always.end(), part.begin(), part.end());
+  for (const HostCallSite& s : always) {
+    EXPECT_EQ(HostBytes(s.site)[0], 0xE8);
+    EXPECT_FALSE(InHostImage(RelativeTarget(s.site))) << std::hex << s.site;
+    for (uint32_t i = 0; i < 5; ++i)
+      before[s.site - kImageBegin + i] = after[s.site - kImageBegin + i];
+  }
+  EXPECT_TRUE(before == after);
   EXPECT_FALSE(std::filesystem::exists(DataFolder()));
 }
 
@@ -57,8 +74,13 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 }
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
-  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})});
+  StartPlugin(
+      {.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
+                              "ScriptVehiclesRandomizer = true", "RandomizeRCVehicles = true",
+                              "ParkedVehiclesRandomizer = true", "TrafficRandomizer = true",
+                              "RandomizeScriptedCopCars = true", "RandomizeRoadblocks = true"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
+  EXPECT_EQ(HostBytes(0x59EF9A)[0], 1);
   for (const OriginalCall& c : kOriginalCalls) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
     EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "frame/random.h"
 #include "host/host_items.h"
 #include "substitute_host/call_log.h"
+#include "substitute_host/fakes.h"
 #include "substitute_host/fix_fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
@@ -74,28 +77,33 @@ void LoadList(const std::vector<int32_t>& models) {
 }
 
 void SetLoadState(int32_t model, uint8_t state) {
-  host::Var<uint8_t>(host::kModelLoadStates + static_cast<uint32_t>(model) * host::kModelLoadStateSize +
+  host::Var<uint8_t>(host::kModelLoadStates +
+                     static_cast<uint32_t>(model) * host::kModelLoadStateSize +
                      host::kModelLoadStateLoaded) = state;
 }
 
 // The host's own classes in these tests: its bikes are the models no own
 // list holds but 165, 180 and 181; its boats are the own list's but 190.
 constexpr int32_t kHostBikes[] = {166, 178, 191, 192, 193, 198};
-bool IsHostBike(int32_t m) { return std::find(std::begin(kHostBikes), std::end(kHostBikes), m) != std::end(kHostBikes); }
+bool IsHostBike(int32_t m) {
+  return std::find(std::begin(kHostBikes), std::end(kHostBikes), m) != std::end(kHostBikes);
+}
 
 constexpr int32_t kHostBoats[] = {136, 160, 176, 182, 183, 184, 202, 203, 214, 223};
-bool IsOwnHostBoat(int32_t m) { return std::find(std::begin(kHostBoats), std::end(kHostBoats), m) != std::end(kHostBoats); }
+bool IsOwnHostBoat(int32_t m) {
+  return std::find(std::begin(kHostBoats), std::end(kHostBoats), m) != std::end(kHostBoats);
+}
 
 void SetUsualHost() {
   PrepareVehicleModels();
   SetBikeModels({166, 178, 191, 192, 193, 198});
   SetBoatModels({136, 160, 176, 182, 183, 184, 202, 203, 214, 223});
-  SetAutomobileModels({130, 131, 132, 133, 134, 135, 137, 138, 139, 140, 141, 142, 143, 144, 145,
-                       146, 147, 148, 149, 150, 151, 152, 153, 154, 156, 157, 158, 159, 161, 162,
-                       163, 164, 167, 168, 169, 170, 171, 172, 173, 174, 175, 179, 185, 186, 187,
-                       188, 189, 196, 197, 200, 201, 204, 205, 206, 207, 208, 209, 210, 211, 212,
-                       213, 215, 216, 219, 220, 221, 222, 224, 225, 226, 228, 229, 230, 232, 233,
-                       234, 235, 236});
+  SetAutomobileModels({130, 131, 132, 133, 134, 135, 137, 138, 139, 140, 141, 142, 143,
+                       144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 156, 157,
+                       158, 159, 161, 162, 163, 164, 167, 168, 169, 170, 171, 172, 173,
+                       174, 175, 179, 185, 186, 187, 188, 189, 196, 197, 200, 201, 204,
+                       205, 206, 207, 208, 209, 210, 211, 212, 213, 215, 216, 219, 220,
+                       221, 222, 224, 225, 226, 228, 229, 230, 232, 233, 234, 235, 236});
 }
 
 constexpr uint32_t kConstructors[] = {host::kBoatConstructor, host::kPlaneConstructor,
@@ -128,9 +136,9 @@ bool Patched(uint32_t site) {
 // Every site of the three tables that the start-up patched.
 std::set<uint32_t> PatchedWorldVehicleSites() {
   std::set<uint32_t> patched;
-  for (std::span<const HostCallSite> table :
-       {std::span<const HostCallSite>(kRcCallSites), std::span<const HostCallSite>(kParkedCallSites),
-        std::span<const HostCallSite>(kTrafficCallSites)})
+  for (std::span<const HostCallSite> table : {std::span<const HostCallSite>(kRcCallSites),
+                                              std::span<const HostCallSite>(kParkedCallSites),
+                                              std::span<const HostCallSite>(kTrafficCallSites)})
     for (const HostCallSite& s : table)
       if (Patched(s.site)) patched.insert(s.site);
   return patched;
@@ -142,12 +150,11 @@ std::set<uint32_t> Sites(std::initializer_list<std::span<const uint32_t>> groups
   return all;
 }
 
-constexpr uint32_t kAlwaysSites[] = {kLeaveSite, kDriverSite, 0x4D7ACF, 0x4D7AC4, kNullGuardSite,
-                                     0x51DD88,   0x51DEEA,    0x51DFD1};
-constexpr uint32_t kTrafficSites[] = {kChoiceSite,      0x426F80,      0x426BA4,
-                                      kStreamSite,      kTrafficConstructSite,
-                                      kCrewSite,        kTrafficPoliceSite,
-                                      kModelTestSite,   kPlacementSite};
+constexpr uint32_t kAlwaysSites[] = {kLeaveSite,     kDriverSite, 0x4D7ACF, 0x4D7AC4,
+                                     kNullGuardSite, 0x51DD88,    0x51DEEA, 0x51DFD1};
+constexpr uint32_t kTrafficSites[] = {
+    kChoiceSite, 0x426F80,           0x426BA4,       kStreamSite,   kTrafficConstructSite,
+    kCrewSite,   kTrafficPoliceSite, kModelTestSite, kPlacementSite};
 constexpr uint32_t kCopSites[] = {kCopCarSite, 0x6334CE, 0x63368A, 0x6337CB,
                                   0x633AFB,    0x633C11, 0x633D4A, 0x633E60};
 constexpr uint32_t kRoadblockSites[] = {kRoadblockSite};
@@ -156,6 +163,7 @@ constexpr uint32_t kParkedSites[] = {kGeneratorSite, 0x45A7B9, 0x45A78C};
 // --- Wiring -------------------------------------------------------------------
 
 struct Wiring {
+  const char* name;
   std::vector<const char*> lines;
   std::set<uint32_t> patched;
 };
@@ -172,22 +180,29 @@ TEST_P(WorldVehicleWiring, PatchesExactlyTheSitesOfTheKeysThatAreOn) {
 INSTANTIATE_TEST_SUITE_P(
     Configurations, WorldVehicleWiring,
     ::testing::Values(
-        Wiring{{}, Sites({kAlwaysSites})},
-        Wiring{{"RandomizeScriptedCopCars = true", "RandomizeRoadblocks = true",
+        Wiring{"NothingOn", {}, Sites({kAlwaysSites})},
+        Wiring{"PoliceWithoutTraffic",
+               {"RandomizeScriptedCopCars = true", "RandomizeRoadblocks = true",
                 "AllowPlayerToDriveRCVehicles = true"},
                Sites({kAlwaysSites})},
-        Wiring{{"TrafficRandomizer = true"}, Sites({kAlwaysSites, kTrafficSites})},
-        Wiring{{"TrafficRandomizer = true", "RandomizeScriptedCopCars = true"},
+        Wiring{"Traffic", {"TrafficRandomizer = true"}, Sites({kAlwaysSites, kTrafficSites})},
+        Wiring{"TrafficAndScriptedCopCars",
+               {"TrafficRandomizer = true", "RandomizeScriptedCopCars = true"},
                Sites({kAlwaysSites, kTrafficSites, kCopSites})},
-        Wiring{{"TrafficRandomizer = true", "RandomizeRoadblocks = true"},
+        Wiring{"TrafficAndRoadblocks",
+               {"TrafficRandomizer = true", "RandomizeRoadblocks = true"},
                Sites({kAlwaysSites, kTrafficSites, kRoadblockSites})},
-        Wiring{{"RandomizeRCVehicles = true"}, Sites({kAlwaysSites, kRcCreateSites})},
-        Wiring{{"ParkedVehiclesRandomizer = true"}, Sites({kAlwaysSites, kParkedSites})},
-        Wiring{{"RandomizeRCVehicles = true", "ParkedVehiclesRandomizer = true",
+        Wiring{"RcVehicles", {"RandomizeRCVehicles = true"}, Sites({kAlwaysSites, kRcCreateSites})},
+        Wiring{"ParkedVehicles",
+               {"ParkedVehiclesRandomizer = true"},
+               Sites({kAlwaysSites, kParkedSites})},
+        Wiring{"Everything",
+               {"RandomizeRCVehicles = true", "ParkedVehiclesRandomizer = true",
                 "TrafficRandomizer = true", "RandomizeScriptedCopCars = true",
                 "RandomizeRoadblocks = true"},
                Sites({kAlwaysSites, kRcCreateSites, kParkedSites, kTrafficSites, kCopSites,
-                      kRoadblockSites})}));
+                      kRoadblockSites})}),
+    [](const ::testing::TestParamInfo<Wiring>& info) { return std::string(info.param.name); });
 
 TEST(WorldVehicleStartUp, TheRcKeyBuildsThePatternTableOnce) {
   StartPlugin({.config = ConfigLines({"RandomizeRCVehicles = true"})});
@@ -203,11 +218,12 @@ TEST(WorldVehicleStartUp, WithoutTheRcKeyThereIsNoPatternTable) {
 // --- Fixture ------------------------------------------------------------------
 
 // Every key of these randomizers on, every vehicle kind enabled.
-const char* const kAllOn[] = {
-    "RandomizeRCVehicles = true", "ParkedVehiclesRandomizer = true", "TrafficRandomizer = true",
-    "RandomizeScriptedCopCars = true", "RandomizeRoadblocks = true", "EnableCars = true",
-    "EnableBikes = true", "EnableRC = true", "EnableBoats = true", "EnableHelis = true",
-    "EnableDeadDodo = true", "EnableAirTrain = true"};
+const char* const kAllOn[] = {"RandomizeRCVehicles = true", "ParkedVehiclesRandomizer = true",
+                              "TrafficRandomizer = true",   "RandomizeScriptedCopCars = true",
+                              "RandomizeRoadblocks = true", "EnableCars = true",
+                              "EnableBikes = true",         "EnableRC = true",
+                              "EnableBoats = true",         "EnableHelis = true",
+                              "EnableDeadDodo = true",      "EnableAirTrain = true"};
 
 void Start(std::initializer_list<const char*> extra = {}) {
   std::string config;
@@ -229,7 +245,7 @@ struct alignas(16) VehicleMemory {
 
 TEST(RcCreate, PassesTheTruncatedPositionAndTheChosenModel) {
   Start();
-    // Row 9: 195 becomes one of the flying RC models; no row moves it here.
+  // Row 9: 195 becomes one of the flying RC models; no row moves it here.
   const int32_t flying[] = {195, 231, 194};
   for (uint32_t site : kRcCreateSites) {
     Draws d;
@@ -250,7 +266,7 @@ TEST(RcCreate, PassesTheTruncatedPositionAndTheChosenModel) {
 
 TEST(RcCreate, AtRow24AHelicopterIsMovedAndAPositionOfZerosMatchesRowZero) {
   Start();
-    // Row 24's candidates: its three RC models, then the helicopters.
+  // Row 24's candidates: its three RC models, then the helicopters.
   const int32_t candidates[] = {194, 195, 231, 155, 177, 199, 217, 218, 227};
   for (int attempt = 0; attempt < 40; ++attempt) {
     Draws d;
@@ -260,8 +276,8 @@ TEST(RcCreate, AtRow24AHelicopterIsMovedAndAPositionOfZerosMatchesRowZero) {
     const std::vector<HostCall> calls = CallsTo(wv::kCreateRcVehicle);
     ASSERT_EQ(calls.size(), 1u);
     const float y = IsHeliModel(pick) ? -178.0f : -168.0f;
-    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(-812.0f), Bits(y), Bits(10.0f),
-                                                    Bits(0.0f), static_cast<uint32_t>(pick)}));
+    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(-812.0f), Bits(y), Bits(10.0f), Bits(0.0f),
+                                                    static_cast<uint32_t>(pick)}));
   }
 
   // A position truncating to (0, 0, 0) meets row 0 first, whose position is
@@ -282,40 +298,51 @@ TEST(RcCreate, AtRow24AHelicopterIsMovedAndAPositionOfZerosMatchesRowZero) {
 // did not become, neither now nor at the next call.
 TEST(RcCreate, AnUnreadyPickLeavesTheRequestedModelAndItsPlace) {
   Start();
-    for (int32_t m = 130; m <= 236; ++m)
+  for (int32_t m = 130; m <= 236; ++m)
     if (m != 194) SetModelUnloadable(m);
   for (int call = 0; call < 20; ++call) {
     HostCalls().clear();
     CallSitePlain(kRcCreateSites[0], {-812.0f, -168.0f, 10.0f, 0.0f, 194});
     const std::vector<HostCall> calls = CallsTo(wv::kCreateRcVehicle);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(-812.0f), Bits(-168.0f), Bits(10.0f),
-                                                    Bits(0.0f), 194u}));
+    EXPECT_EQ(calls[0].args,
+              (std::vector<uint32_t>{Bits(-812.0f), Bits(-168.0f), Bits(10.0f), Bits(0.0f), 194u}));
     EXPECT_EQ(PatternChosen(24), 194);
   }
 }
 
-TEST(RcCreate, ANegativeModelOrAPositionWithoutWholeNumbersIsPassedOn) {
+TEST(RcCreate, ANegativeModelIsPassedOnAsTheHostGaveIt) {
   Start();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Case {
-    float x, y, z;
-    uint32_t m;
-  };
-  const Case cases[] = {{1.5f, 2.5f, 3.5f, 0x0000FFFFu},  // -1 in the low 16 bits
-                        {1.5f, 2.5f, 3.5f, 0x1234FF00u},
-                        {nan, 2.5f, 3.5f, 195},
-                        {1.5f, 3e9f, 3.5f, 195}};
-  for (const Case& c : cases) {
+  for (uint32_t m : {0x0000FFFFu, 0x1234FF00u, 0x00008000u}) {
     HostCalls().clear();
     const std::mt19937 before = RandomEngine;
-    CallSitePlain(kRcCreateSites[0], {c.x, c.y, c.z, 4.0f, c.m});
+    CallSitePlain(kRcCreateSites[0], {1.5f, 2.5f, 3.5f, 4.0f, m});
     const std::vector<HostCall> calls = CallsTo(wv::kCreateRcVehicle);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args,
-              (std::vector<uint32_t>{Bits(c.x), Bits(c.y), Bits(c.z), Bits(4.0f), c.m}));
-    EXPECT_TRUE(CallsTo(host::kRequestModel).empty());
+              (std::vector<uint32_t>{Bits(1.5f), Bits(2.5f), Bits(3.5f), Bits(4.0f), m}));
+    EXPECT_EQ(RoutinesCalled(), std::vector<uint32_t>{wv::kCreateRcVehicle}) << "nothing loaded";
     EXPECT_TRUE(RandomEngine == before);
+  }
+}
+
+// A position without whole numbers matches no row's position and is passed
+// on as the host's floats; the model is chosen all the same.
+TEST(RcCreate, APositionWithoutWholeNumbersIsPassedOnAsTheHostsFloats) {
+  Start();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int32_t flying[] = {195, 231, 194};
+  for (const auto& [x, y, z] : {std::tuple{nan, 2.5f, 3.5f}, std::tuple{1.5f, 3e9f, 3.5f},
+                                std::tuple{1.5f, 2.5f, -std::numeric_limits<float>::infinity()}}) {
+    Draws d;
+    const int32_t expected = flying[d.Next(0, 2)];
+    HostCalls().clear();
+    CallSitePlain(kRcCreateSites[1], {x, y, z, 4.0f, 195});
+    const std::vector<HostCall> calls = CallsTo(wv::kCreateRcVehicle);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(x), Bits(y), Bits(z), Bits(4.0f),
+                                                    static_cast<uint32_t>(expected)}));
+    EXPECT_TRUE(d.Matches());
   }
 }
 
@@ -378,13 +405,14 @@ void CheckDriverAndState(bool allow_player) {
     EXPECT_EQ(CallSiteMember(kDriverSite, c.ped), c.driver_result);
     ASSERT_EQ(RoutinesBesidesThePlayerTest(), std::vector<uint32_t>{c.driver_routine});
     EXPECT_EQ(HostCalls().back().object, Bits(c.ped));
-    if (c.driver_routine == wv::kTakeWheel)
+    if (c.driver_routine == wv::kTakeWheel) {
       EXPECT_EQ(HostCalls().back().args, std::vector<uint32_t>{Bits(c.vehicle)});
+    }
     for (uint32_t site : kStateSites) {
       HostCalls().clear();
       EXPECT_EQ(CallSiteMember(site, c.ped), c.rc ? 0u : 0xD0000004u);
-      EXPECT_EQ(RoutinesCalled(), c.rc ? std::vector<uint32_t>{}
-                                       : std::vector<uint32_t>{wv::kVehicleState});
+      EXPECT_EQ(RoutinesCalled(),
+                c.rc ? std::vector<uint32_t>{} : std::vector<uint32_t>{wv::kVehicleState});
     }
   }
 }
@@ -506,7 +534,7 @@ TEST(ParkedGenerator, OnAHostWithoutBoatsTheBoatGeneratorKeepsItsModel) {
 
 TEST(ParkedConstruct, ALoadedReadyLandVehicleTakesThePlace) {
   Start();
-    for (uint32_t site : kParkedConstructSites) {
+  for (uint32_t site : kParkedConstructSites) {
     // Boats of the own list, the three and junk are drawn past.
     LoadList({190, 165, 180, 181, 0, 300, -1, 150});
     SetModelLoaded(150, true);
@@ -557,7 +585,7 @@ TEST(ParkedConstruct, OnlyRejectedOrUnreadyModelsKeepTheRequestedOne) {
     EXPECT_EQ(Constructions()[0].model, 223);
     EXPECT_EQ(Constructions()[0].constructor, host::kBoatConstructor)
         << "a requested boat is built as a boat";
-    if (c.length >= 1) EXPECT_TRUE(d.Matches());
+    EXPECT_TRUE(d.Matches());
   }
 }
 
@@ -568,7 +596,8 @@ namespace {
 // The draws of a choice over `list`: the first index whose model `accept`
 // takes, within 21.
 template <typename Accept>
-std::optional<int32_t> ExpectedLoadedDraw(Draws& d, const std::vector<int32_t>& list, Accept accept) {
+std::optional<int32_t> ExpectedLoadedDraw(Draws& d, const std::vector<int32_t>& list,
+                                          Accept accept) {
   for (int i = 0; i < 21; ++i) {
     const int32_t m = list[static_cast<size_t>(d.Next(0, static_cast<int32_t>(list.size()) - 1))];
     if (accept(m)) return m;
@@ -594,8 +623,10 @@ TEST(TrafficChoice, RejectedModelsEndAfter21DrawsWithTheFallbacks) {
   for (int call = 0; call < 30; ++call) {
     for (uint32_t site : {kChoiceSite, kChoiceBSites[0]}) {
       Draws d;
-      const std::optional<int32_t> m = ExpectedLoadedDraw(d, one, [](int32_t v) { return v == 150; });
-      EXPECT_EQ(static_cast<int32_t>(CallSitePlain(site)), m.value_or(site == kChoiceSite ? -1 : 156));
+      const std::optional<int32_t> m =
+          ExpectedLoadedDraw(d, one, [](int32_t v) { return v == 150; });
+      EXPECT_EQ(static_cast<int32_t>(CallSitePlain(site)),
+                m.value_or(site == kChoiceSite ? -1 : 156));
       EXPECT_TRUE(d.Matches());
     }
   }
@@ -630,6 +661,7 @@ TEST(TrafficChoice, TheTwoOdditiesFollowTheirKeys) {
 
 TEST(TrafficChoice, EveryClassDisabledEndsAfter21Draws) {
   StartPlugin({.config = ConfigLines({"TrafficRandomizer = true"})});
+  SetUsualHost();
   const std::vector<int32_t> list = {130, 166, 171, 190, 155, 180, 181};
   LoadList(list);
   for (int call = 0; call < 3; ++call) {
@@ -641,7 +673,7 @@ TEST(TrafficChoice, EveryClassDisabledEndsAfter21Draws) {
     EXPECT_TRUE(d.Matches());
   }
   // The stream choice then gives only models that are loaded already.
-    SetModelLoaded(200, true);
+  SetModelLoaded(200, true);
   for (int call = 0; call < 30; ++call) {
     Draws d;
     int32_t expected = -1;
@@ -680,7 +712,7 @@ namespace {
 
 void CheckForced(int32_t forced) {
   LoadList({150});
-    const std::mt19937 before = RandomEngine;
+  const std::mt19937 before = RandomEngine;
   HostCalls().clear();
   EXPECT_EQ(static_cast<int32_t>(CallSitePlain(kChoiceSite)), forced);
   EXPECT_EQ(CallsTo(host::kRequestModel).size(), 1u) << "a forced model not loaded is loaded";
@@ -698,21 +730,21 @@ void CheckUnforced() {
   LoadList(list);
   for (int call = 0; call < 20; ++call) {
     Draws d;
-    const std::optional<int32_t> m = ExpectedLoadedDraw(d, list, [](int32_t v) { return v == 150; });
+    const std::optional<int32_t> m =
+        ExpectedLoadedDraw(d, list, [](int32_t v) { return v == 150; });
     EXPECT_EQ(static_cast<int32_t>(CallSitePlain(kChoiceSite)), m.value_or(-1));
     EXPECT_TRUE(d.Matches());
   }
+  // The stream choice: every model but 165 is of an enabled kind here.
   for (int call = 0; call < 20; ++call) {
     Draws d;
     int32_t expected = -1;
     for (int i = 0; i < 21 && expected < 0; ++i) {
       const int32_t m = d.Next(130, 236);
-      if (m != 165 && m != 178 && m != 191 && m != 192 && m != 193 && m != 198) expected = m;
-      if (m == 166 || m == 180 || m == 181) expected = m;
+      if (m != 165) expected = m;
     }
-    const int32_t got = static_cast<int32_t>(CallSitePlain(kStreamSite));
+    EXPECT_EQ(static_cast<int32_t>(CallSitePlain(kStreamSite)), expected);
     EXPECT_TRUE(d.Matches());
-    EXPECT_TRUE(got == -1 || (got >= 130 && got <= 236)) << got;
   }
 }
 
@@ -752,11 +784,9 @@ TEST(TrafficConstruct, TheOdditiesAreBoatsThePoliceCarGetsItsExtras) {
     int32_t model;
     uint32_t constructor;
   };
-  const Case cases[] = {{180, host::kBoatConstructor},
-                        {181, host::kBoatConstructor},
+  const Case cases[] = {{180, host::kBoatConstructor},       {181, host::kBoatConstructor},
                         {190, host::kBoatConstructor},  // the own boat list decides
-                        {195, host::kAutomobileConstructor},
-                        {156, host::kAutomobileConstructor},
+                        {195, host::kAutomobileConstructor}, {156, host::kAutomobileConstructor},
                         {165, host::kAutomobileConstructor}};
   for (const Case& c : cases) {
     VehicleMemory memory;
@@ -784,7 +814,7 @@ TEST(TrafficConstruct, TheOdditiesAreBoatsThePoliceCarGetsItsExtras) {
 
 TEST(CopCarConstruct, DrawsALoadedModelAnd165OnlyWhileTheRequestedIsNotReady) {
   Start();
-    for (uint32_t site : {kCopCarSite, kRoadblockSite}) {
+  for (uint32_t site : {kCopCarSite, kRoadblockSite}) {
     // Only 165 loaded, the requested model ready: 21 draws, then the
     // requested model.
     LoadList({165});
@@ -819,7 +849,9 @@ TEST(CopCarConstruct, DrawsALoadedModelAnd165OnlyWhileTheRequestedIsNotReady) {
     ASSERT_EQ(Constructions().size(), 1u);
     const int32_t built = Constructions()[0].model;
     EXPECT_TRUE(built == 190 || built == 137) << built;
-    if (built == 190) EXPECT_EQ(Constructions()[0].constructor, host::kBoatConstructor);
+    if (built == 190) {
+      EXPECT_EQ(Constructions()[0].constructor, host::kBoatConstructor);
+    }
   }
 }
 
@@ -828,7 +860,8 @@ TEST(CopCarConstruct, DrawsALoadedModelAnd165OnlyWhileTheRequestedIsNotReady) {
 TEST(PoliceModel, EveryVehicleIsSetUpAsThePoliceCarAndKeepsItsModel) {
   Start();
   SetHostResult(wv::kPoliceVehicleSetUp, 0x90110001);
-  for (uint32_t site : Sites({kScriptedPoliceSites, std::span<const uint32_t>(&kTrafficPoliceSite, 1)})) {
+  for (uint32_t site :
+       Sites({kScriptedPoliceSites, std::span<const uint32_t>(&kTrafficPoliceSite, 1)})) {
     for (int16_t model : {int16_t{130}, int16_t{-5}, int16_t{156}}) {
       void* vehicle = NewEntity(model);
       HostCalls().clear();
@@ -886,7 +919,7 @@ TEST(VehicleCrew, TypesChooseTheModelWhichIsLoadedFirst) {
     bool load;    // the handler loads it
   };
   const Case cases[] = {
-      {16, 1, 5, false, true}, {17, 9, 6, false, true}, {5, 3, 0, false, true},
+      {16, 1, 5, false, true}, {17, 9, 6, false, true},  {5, 3, 0, false, true},
       {5, 1, 0, true, false},  {5, 40, 40, true, false}, {5, -4, -4, false, false},
   };
   for (const Case& c : cases) {
@@ -896,7 +929,8 @@ TEST(VehicleCrew, TypesChooseTheModelWhichIsLoadedFirst) {
     EXPECT_EQ(CallsTo(host::kRequestModel).size(), c.load ? 1u : 0u) << c.type << " " << c.model;
     const std::vector<HostCall> calls = CallsTo(wv::kCreateCharacter);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{static_cast<uint32_t>(c.type),
-                                                    static_cast<uint32_t>(c.passed), 0x33u, 0x44u}));
+    EXPECT_EQ(calls[0].args,
+              (std::vector<uint32_t>{static_cast<uint32_t>(c.type), static_cast<uint32_t>(c.passed),
+                                     0x33u, 0x44u}));
   }
 }

@@ -205,8 +205,8 @@ TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
       {"ForcedVehicleID = 200\nForcedVehicleID = -5\n",
        {{2, "\"ForcedVehicleID\" = -5 is not a vehicle model (130 to 236): no vehicle is forced"}}},
   };
-  std::string with_all_off = std::string("TrafficRandomizer = true\n") + all_off +
-                             "TrafficRandomizer = true\n";
+  std::string with_all_off =
+      std::string("TrafficRandomizer = true\n") + all_off + "TrafficRandomizer = true\n";
   for (const Case& c : cases) {
     const std::string text = c.text != nullptr ? c.text : with_all_off;
     const std::string path = File(text);
@@ -215,8 +215,8 @@ TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), c.expected.size()) << text << run.err;
     for (size_t i = 0; i < lines.size(); ++i)
-      EXPECT_EQ(lines[i], path + ":" + std::to_string(c.expected[i].first) + ": " +
-                              c.expected[i].second);
+      EXPECT_EQ(lines[i],
+                path + ":" + std::to_string(c.expected[i].first) + ": " + c.expected[i].second);
   }
 }
 

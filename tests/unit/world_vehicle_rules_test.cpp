@@ -26,8 +26,9 @@ TEST(ForcedTrafficModel, OnlyWhileSetAndAVehicleModel) {
     int32_t id;
     std::optional<int32_t> forced;
   };
-  const Case cases[] = {{true, 130, 130},  {true, 236, 236},          {true, 0, std::nullopt},
-                        {true, 300, std::nullopt}, {true, -5, std::nullopt}, {true, 129, std::nullopt},
+  const Case cases[] = {{true, 130, 130},          {true, 236, 236},
+                        {true, 0, std::nullopt},   {true, 300, std::nullopt},
+                        {true, -5, std::nullopt},  {true, 129, std::nullopt},
                         {false, 150, std::nullopt}};
   for (const Case& c : cases) {
     TrafficSettings s;
@@ -42,10 +43,11 @@ TEST(TrafficModels, EachEnableKeyAdmitsItsClass) {
     bool TrafficSettings::*key;
     int32_t model;
   };
-  const Case cases[] = {{&TrafficSettings::EnableCars, 130},  {&TrafficSettings::EnableBikes, 166},
-                        {&TrafficSettings::EnableRC, 171},    {&TrafficSettings::EnableBoats, 190},
-                        {&TrafficSettings::EnableHelis, 155}, {&TrafficSettings::EnableDeadDodo, 181},
-                        {&TrafficSettings::EnableAirTrain, 180}};
+  const Case cases[] = {
+      {&TrafficSettings::EnableCars, 130},    {&TrafficSettings::EnableBikes, 166},
+      {&TrafficSettings::EnableRC, 171},      {&TrafficSettings::EnableBoats, 190},
+      {&TrafficSettings::EnableHelis, 155},   {&TrafficSettings::EnableDeadDodo, 181},
+      {&TrafficSettings::EnableAirTrain, 180}};
   for (const Case& c : cases) {
     TrafficSettings only;
     only.*c.key = true;
@@ -55,7 +57,8 @@ TEST(TrafficModels, EachEnableKeyAdmitsItsClass) {
     // 180 is also a bike on this host.
     EXPECT_EQ(IsTrafficModelEnabled(c.model, all_but, kHost), c.model == 180) << c.model;
   }
-  for (int32_t m : {0, 129, 237, 300, -1}) EXPECT_FALSE(IsTrafficModelEnabled(m, AllEnabled(), kHost));
+  for (int32_t m : {0, 129, 237, 300, -1})
+    EXPECT_FALSE(IsTrafficModelEnabled(m, AllEnabled(), kHost));
 }
 
 TEST(TrafficModels, AcceptanceRejects165AndTheTwoOdditiesUnderTheirKeys) {
@@ -85,7 +88,8 @@ TEST(TrafficModels, AcceptanceRejects165AndTheTwoOdditiesUnderTheirKeys) {
 TEST(ParkedModels, ValidMeansAVehicleModelNoBoatAndNoneOfTheThree) {
   int valid = 0;
   for (int32_t m = 120; m <= 250; ++m) {
-    const bool expected = m >= 130 && m <= 236 && !IsBoatModel(m) && m != 165 && m != 180 && m != 181;
+    const bool expected =
+        m >= 130 && m <= 236 && !IsBoatModel(m) && m != 165 && m != 180 && m != 181;
     EXPECT_EQ(IsParkedModelValid(m), expected) << m;
     valid += expected;
   }
@@ -118,7 +122,8 @@ TEST(Crew, TypesSixteenAndSeventeenAndModelsOneAndThree) {
   struct Case {
     int32_t type, model, crew;
   };
-  const Case cases[] = {{16, 1, 5}, {17, 9, 6}, {5, 3, 0}, {5, 1, 0}, {5, 2, 2}, {16, 40, 5},
-                        {4, -7, -7}};
-  for (const Case& c : cases) EXPECT_EQ(CrewModel(c.type, c.model), c.crew) << c.type << " " << c.model;
+  const Case cases[] = {{16, 1, 5}, {17, 9, 6},  {5, 3, 0},  {5, 1, 0},
+                        {5, 2, 2},  {16, 40, 5}, {4, -7, -7}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CrewModel(c.type, c.model), c.crew) << c.type << " " << c.model;
 }
