@@ -155,12 +155,13 @@ void HOST_MEMBER CameraTarget(void* camera, const float* p, uint32_t a, uint32_t
 }
 
 // A ped is the player when it is the character that 0x4BC120 reports.
-uint8_t HOST_MEMBER IsPlayer(void* ped) {
+// Only AL carries the answer; the bits above it are junk.
+uint32_t HOST_MEMBER IsPlayer(void* ped) {
   const size_t calls = HostCalls().size();
   void* player = host::CallPlain<void*>(kPlayerCharacter);
   HostCalls().resize(calls);  // the fake's own look-up is no call of the plug-in
   RecordHostCall(host::kIsPlayer, ped, {});
-  return ped != nullptr && ped == player ? 1 : 0;
+  return 0x5A5A5A00u | (ped != nullptr && ped == player ? 1u : 0u);
 }
 
 void HOST_MEMBER ChoiceReset(void* object, uint32_t a) { RecordHostCall(0x5FC540, object, {a}); }
