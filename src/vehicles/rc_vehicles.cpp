@@ -24,8 +24,8 @@ constexpr const char* kNoScript = "null";
 
 void* PedVehicle(void* ped) { return host::Field<void*>(ped, wv::kPedVehicle); }
 
-bool IsRcVehicle(const void* vehicle) {
-  return vehicle != nullptr && IsRCModel(host::EntityModel(const_cast<void*>(vehicle)));
+bool IsRcVehicle(void* vehicle) {
+  return vehicle != nullptr && IsRCModel(host::EntityModel(vehicle));
 }
 
 bool IsPlayer(void* ped) { return host::CallMember<uint8_t>(host::kIsPlayer, ped) != 0; }
@@ -43,7 +43,8 @@ std::optional<VehiclePosition> Truncated(float x, float y, float z) {
 // creates it at the whole-numbered position, moved where a row says so.
 uint32_t HOST_PLAIN RCCreateCall(float x, float y, float z, float w, uint32_t m) {
   const int32_t requested = static_cast<int16_t>(m & 0xFFFF);
-  // A negative model has no row and no loading state to read.
+  // A model outside the host's model arrays (a negative one, say) has no
+  // row and no loading state to read.
   if (!IsKnownModel(requested))
     return host::CallPlain<uint32_t>(wv::kCreateRcVehicle, x, y, z, w, m);
   const std::optional<VehiclePosition> pos = Truncated(x, y, z);
