@@ -19,11 +19,7 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
-    kScriptVehicleCallSites,
-    kRcCallSites,
-    kParkedCallSites,
-    kTrafficCallSites,
-    kMissionCallSites,
+    kScriptVehicleCallSites, kRcCallSites, kParkedCallSites, kTrafficCallSites, kMissionCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:
