@@ -19,7 +19,11 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
-    kScriptVehicleCallSites, kRcCallSites, kParkedCallSites, kTrafficCallSites, kMissionCallSites,
+    kScriptVehicleCallSites,
+    kRcCallSites,       // RC toys
+    kParkedCallSites,   // parked vehicles
+    kTrafficCallSites,  // traffic, police cars, roadblocks, RC characters
+    kMissionCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:
