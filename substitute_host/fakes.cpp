@@ -49,13 +49,15 @@ void HOST_PLAIN LoadRequestedModels(int32_t flag) {
   RequestedModels().clear();
 }
 
-void HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
+uint32_t HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
   RecordHostCall(host::kCollectParameters, thread, {a, b});
-  if (ParameterQueue().empty()) return;
+  const uint32_t result = HostResult(host::kCollectParameters);
+  if (ParameterQueue().empty()) return result;
   uint32_t* slots = &host::Var<uint32_t>(host::kScriptParameters);
   const std::vector<uint32_t>& values = ParameterQueue().front();
   for (size_t i = 0; i < values.size(); ++i) slots[i] = values[i];
   ParameterQueue().pop_front();
+  return result;
 }
 
 }  // namespace

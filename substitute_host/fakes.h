@@ -17,7 +17,8 @@ void LayOutWorldVehicleFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values
-// queued here, one list per call; with none queued it leaves the array.
+// queued here, one list per call; with none queued it leaves the array. It
+// returns HostResult(0x451010).
 void QueueParameters(std::initializer_list<uint32_t> values);
 
 // The model request 0x40E310 and the load of every requested model 0x40B5F0

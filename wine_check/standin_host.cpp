@@ -326,11 +326,13 @@ void CheckMissionHandlers() {
 
 }  // namespace
 
+int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions\n");
+      scenario != "missions" && scenario != "vehicles") {
+    std::printf("usage: standin_host no-data|default-config|replays|missions|vehicles\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -357,6 +359,7 @@ int main(int argc, char** argv) {
     CheckMissionSitesRedirected(ModuleImage(plugin));
     CheckMissionHandlers();
   }
+  if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;
