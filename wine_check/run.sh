@@ -105,6 +105,9 @@ with_config() {  # SCENARIO NAME LINE [FOLDER]
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
 with_config vehicles "ScriptVehiclesRandomizer" "ScriptVehiclesRandomizer = true"
+with_config world-vehicles "RC, parked and traffic randomizers" "$(printf '%s\n' \
+  "RandomizeRCVehicles = true" "ParkedVehiclesRandomizer = true" "TrafficRandomizer = true" \
+  "RandomizeScriptedCopCars = true" "RandomizeRoadblocks = true")"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

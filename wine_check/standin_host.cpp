@@ -327,12 +327,14 @@ void CheckMissionHandlers() {
 }  // namespace
 
 int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions" && scenario != "vehicles") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions|vehicles\n");
+      scenario != "missions" && scenario != "vehicles" && scenario != "world-vehicles") {
+    std::printf(
+        "usage: standin_host no-data|default-config|replays|missions|vehicles|world-vehicles\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -360,6 +362,7 @@ int main(int argc, char** argv) {
     CheckMissionHandlers();
   }
   if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
+  if (scenario == "world-vehicles") Failures += CheckWorldVehicleScenario(plugin, bytes_before);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

@@ -31,6 +31,10 @@ constexpr uint32_t kPassengerOfRc = 0x5179D0;
 constexpr uint32_t kTakeWheel = 0x4EF8B0;
 constexpr uint32_t kEnterVehicle = 0x516C60;  // member on the CPed (vehicle, flag)
 
+// The host reads only AL of a byte answer such as TrafficModelTest's, and
+// byte results it gives (0x4F4930, the class tests) carry junk above AL
+// (assumed).
+
 // The sites whose original routine the plug-in never calls (its handlers
 // replace the call entirely) list this placeholder instead of a host
 // routine; the substitute hosts put a trap there.

@@ -90,7 +90,7 @@ bool IsHostBike(int32_t m) {
 }
 
 constexpr int32_t kHostBoats[] = {136, 160, 176, 182, 183, 184, 202, 203, 214, 223};
-bool IsOwnHostBoat(int32_t m) {
+bool IsUsualHostBoat(int32_t m) {
   return std::find(std::begin(kHostBoats), std::end(kHostBoats), m) != std::end(kHostBoats);
 }
 
@@ -505,7 +505,7 @@ TEST(ParkedGenerator, TheBoatGeneratorMakesHostBoatsOthersAnythingButTheThree) {
       int32_t expected;
       do {
         expected = d.Next(130, 236);
-      } while (own == 176 ? !IsOwnHostBoat(expected)
+      } while (own == 176 ? !IsUsualHostBoat(expected)
                           : (expected == 165 || expected == 180 || expected == 181));
       HostCalls().clear();
       EXPECT_EQ(CallSiteMember(kGeneratorSite, g), 0x6E6E0001u);
