@@ -38,6 +38,23 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
   set_tests_properties(startup_callgrind PROPERTIES LABELS bench)
 endif()
 
+# The hot script vehicle handlers beside their host routines.
+add_library(hqx_vehicle_handlers_setup STATIC bench/vehicle_handlers_setup.cpp)
+target_link_libraries(hqx_vehicle_handlers_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(vehicle_handlers_bench bench/vehicle_handlers_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(vehicle_handlers_bench PRIVATE hqx_vehicle_handlers_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(vehicle_handlers_once bench/vehicle_handlers_once.cpp)
+target_link_libraries(vehicle_handlers_once PRIVATE hqx_vehicle_handlers_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME vehicle_handlers_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_vehicle_handlers.sh
+      $<TARGET_FILE:vehicle_handlers_once> 10000)
+  set_tests_properties(vehicle_handlers_callgrind PROPERTIES LABELS bench)
+endif()
+
 # The RC handlers on the per-character path and the traffic model choice.
 add_library(hqx_world_vehicles_setup STATIC bench/world_vehicles_setup.cpp)
 target_include_directories(hqx_world_vehicles_setup PUBLIC ${CMAKE_SOURCE_DIR})

@@ -5,6 +5,7 @@
 namespace substitute {
 
 namespace {
+bool Recording = true;
 std::map<uint32_t, uint32_t>& Results() {
   static std::map<uint32_t, uint32_t> results;
   return results;
@@ -16,7 +17,10 @@ std::vector<HostCall>& HostCalls() {
   return calls;
 }
 
+void SetHostCallRecording(bool on) { Recording = on; }
+
 void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args) {
+  if (!Recording) return;
   HostCalls().push_back(
       {routine, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)), args});
 }

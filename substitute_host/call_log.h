@@ -17,6 +17,9 @@ struct HostCall {
 // Every call that a fake recorded, in order.
 std::vector<HostCall>& HostCalls();
 void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args);
+// Off: RecordHostCall keeps nothing (a benchmark's loop stays cheap and
+// allocates nothing).
+void SetHostCallRecording(bool on);
 // The recorded calls of one routine, in order.
 std::vector<HostCall> CallsTo(uint32_t routine);
 // The routines called, in order (handy for checking a sequence).

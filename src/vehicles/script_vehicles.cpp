@@ -148,7 +148,24 @@ void* HOST_MEMBER ScriptAutomobileCall(void* object, int32_t requested, uint32_t
 uint32_t HOST_MEMBER VehicleModelCheckCall(void* script, uint32_t a, uint32_t b) {
   const uint32_t result = CollectParameters(script, a, b);
   const int32_t c = SlotInt(1);
-  const std::string_view name = ScriptName(script);
+  switch (c) {
+    case 130:
+    case 153:
+    case 166:
+    case 169:
+    case 176:
+    case 178:
+    case 189:
+    case 191:
+    case 193:
+    case 198:
+    case 199:
+    case 216:
+      break;
+    default:
+      return result;  // no rule tests another model
+  }
+  const auto named = [script](std::string_view name) { return ScriptName(script) == name; };
   const ScriptVehicleSettings& keys = ScriptVehicleConfig;
   // Each rule that holds takes the model of the player's vehicle afresh; with
   // no vehicle nothing is asked of it.
@@ -158,8 +175,8 @@ uint32_t HOST_MEMBER VehicleModelCheckCall(void* script, uint32_t a, uint32_t b)
     if (v != nullptr && with_vehicle(v)) SetSlotInt(1, ModelOf(v));
   };
   const auto any = [](void*) { return true; };
-  rule((name == "bike1" && c == 193) || c == 166, any);
-  rule(name == "kickst" && c == 198, any);
+  rule((c == 193 && named("bike1")) || c == 166, any);
+  rule(c == 198 && named("kickst"), any);
   rule(c == 216 || c == 176, any);
   rule(c == 153, [](void* v) {
     return host::CallMember<uint8_t>(host::kVehicleTest5B8520, v) != 0 || ModelOf(v) == 153;

@@ -43,17 +43,26 @@ static_assert([] {
   return true;
 }());
 
-bool PassesType(std::string_view name, int32_t m, const VehicleHostAnswers& host) {
-  if (name == "car") return IsCarModel(m);
-  if (name == "bike") return host.IsBike(m);
-  if (name == "heli") return IsHeliModel(m);
-  if (name == "boat") return host.IsBoat(m);
-  if (name == "rc") return IsRCModel(m);
-  return false;
+enum class VehicleType { kCar, kBike, kHeli, kBoat, kRC, kNone };
+
+VehicleType TypeNamed(std::string_view name) {
+  if (name == "car") return VehicleType::kCar;
+  if (name == "bike") return VehicleType::kBike;
+  if (name == "heli") return VehicleType::kHeli;
+  if (name == "boat") return VehicleType::kBoat;
+  if (name == "rc") return VehicleType::kRC;
+  return VehicleType::kNone;
 }
 
-bool KnownType(std::string_view name) {
-  return name == "car" || name == "bike" || name == "heli" || name == "boat" || name == "rc";
+// Appends the models of an own list, ascending.
+void AppendSet(const ModelSet& set, ModelList& out) {
+  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
+    if (set.Holds(m)) out.Append(m);
+}
+
+void AppendPassing(bool (*test)(int32_t), ModelList& out) {
+  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
+    if (test(m)) out.Append(m);
 }
 
 }  // namespace
@@ -84,9 +93,25 @@ void ModelList::RemoveAll(std::span<const int32_t> values) {
 void AppendModelsOfTypes(std::span<const std::string_view> names, const VehicleHostAnswers& host,
                          ModelList& out) {
   for (std::string_view name : names) {
-    if (!KnownType(name)) continue;
-    for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
-      if (PassesType(name, m, host)) out.Append(m);
+    switch (TypeNamed(name)) {
+      case VehicleType::kCar:
+        AppendSet(kCars, out);
+        break;
+      case VehicleType::kBike:
+        AppendPassing(host.IsBike, out);
+        break;
+      case VehicleType::kHeli:
+        AppendSet(kHelis, out);
+        break;
+      case VehicleType::kBoat:
+        AppendPassing(host.IsBoat, out);
+        break;
+      case VehicleType::kRC:
+        AppendSet(kRCs, out);
+        break;
+      case VehicleType::kNone:
+        break;
+    }
   }
 }
 
@@ -99,11 +124,4 @@ ModelList ModelsOfTypes(std::span<const std::string_view> names, const VehicleHo
 void AppendSeatModels(int32_t seats, const VehicleHostAnswers& host, ModelList& out) {
   for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
     if (host.Passengers(m) == seats - 1) out.Append(m);
-}
-
-std::optional<int32_t> TruncateToInt32(float v) {
-  // -2^31 is a float; the largest float below 2^31 is 2^31 - 128. NaN fails
-  // both comparisons.
-  if (!(v >= -2147483648.0f && v < 2147483648.0f)) return std::nullopt;
-  return static_cast<int32_t>(v);
 }

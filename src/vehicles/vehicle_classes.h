@@ -86,4 +86,9 @@ void AppendSeatModels(int32_t seats, const VehicleHostAnswers& host, ModelList& 
 
 // `v` truncated toward zero, or nothing when that is not a 32-bit integer
 // (NaN, infinite, at or beyond 2^31 in either direction but -2^31 itself).
-std::optional<int32_t> TruncateToInt32(float v);
+inline std::optional<int32_t> TruncateToInt32(float v) {
+  // -2^31 is a float; the largest float below 2^31 is 2^31 - 128. NaN fails
+  // both comparisons.
+  if (!(v >= -2147483648.0f && v < 2147483648.0f)) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
