@@ -210,6 +210,12 @@ TEST(WorldVehicleStartUp, TheRcKeyBuildsThePatternTableOnce) {
   EXPECT_EQ(PatternTable().size(), kPatternRowCount);
 }
 
+TEST(WorldVehicleStartUp, WithTheScriptVehicleKeyTooThePatternTableIsBuiltOnce) {
+  StartPlugin(
+      {.config = ConfigLines({"RandomizeRCVehicles = true", "ScriptVehiclesRandomizer = true"})});
+  EXPECT_EQ(PatternTable().size(), kPatternRowCount);
+}
+
 TEST(WorldVehicleStartUp, WithoutTheRcKeyThereIsNoPatternTable) {
   StartPlugin({.config = ConfigLines({"TrafficRandomizer = true"})});
   EXPECT_FALSE(PatternTableBuilt());
@@ -438,7 +444,7 @@ TEST(RcCharacters, LeavingAnRcVehicleSetsTheCharacterDownAbove) {
     HostCalls().clear();
     EXPECT_EQ(CallSiteMember(kLeaveSite, scene.other), 0x1EAF0001u);
     EXPECT_EQ(RoutinesCalled(), std::vector<uint32_t>{wv::kLeaveVehicleState});
-    EXPECT_EQ(host::Field<uint8_t>(scene.other, wv::kPedInVehicle), vehicle ? 1 : 1);
+    EXPECT_EQ(host::Field<uint8_t>(scene.other, wv::kPedInVehicle), 1) << "left to the host";
   }
   for (void* ped : {scene.player, scene.other}) {
     scene.Seat(ped, scene.rc);
