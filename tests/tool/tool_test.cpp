@@ -178,8 +178,8 @@ TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
     std::vector<std::pair<int, std::string>> expected;
   };
   const std::string no_kinds =
-      "TrafficRandomizer is on, but every Enable key for traffic is off: traffic has no kind of "
-      "vehicle to choose from";
+      "\"TrafficRandomizer\" is on, but every Enable key for traffic is off: traffic has no kind "
+      "of vehicle to choose from";
   const char* all_off =
       "EnableCars = false\nEnableBikes = false\nEnableRC = false\nEnableBoats = false\n"
       "EnableHelis = false\nEnableDeadDodo = false\nEnableAirTrain = false\n";
@@ -194,8 +194,8 @@ TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
       // Police cars and roadblocks without traffic.
       {"RandomizeScriptedCopCars = true\nRandomizeRoadblocks = true\nRandomizeRoadblocks = true\n"
        "TrafficRandomizer = false\n",
-       {{1, "RandomizeScriptedCopCars has no effect while TrafficRandomizer is off"},
-        {3, "RandomizeRoadblocks has no effect while TrafficRandomizer is off"}}},
+       {{1, "\"RandomizeScriptedCopCars\" has no effect while \"TrafficRandomizer\" is off"},
+        {3, "\"RandomizeRoadblocks\" has no effect while \"TrafficRandomizer\" is off"}}},
       {"RandomizeScriptedCopCars = true\nRandomizeRoadblocks = true\nTrafficRandomizer = true\n"
        "EnableCars = true\n",
        {}},

@@ -201,14 +201,15 @@ class Explainer final : public ConfigObserver {
     if (t.TrafficRandomizer && !t.EnableCars && !t.EnableBikes && !t.EnableRC && !t.EnableBoats &&
         !t.EnableHelis && !t.EnableDeadDodo && !t.EnableAirTrain)
       Add(LastLineOf(&t.TrafficRandomizer),
-          "TrafficRandomizer is on, but every Enable key for traffic is off: traffic has no kind "
-          "of vehicle to choose from");
+          "\"TrafficRandomizer\" is on, but every Enable key for traffic is off: traffic has no "
+          "kind of vehicle to choose from");
     if (t.TrafficRandomizer) return;
     for (const auto& [name, value] :
          {std::pair{"RandomizeScriptedCopCars", &t.RandomizeScriptedCopCars},
           std::pair{"RandomizeRoadblocks", &t.RandomizeRoadblocks}})
       if (*value)
-        Add(LastLineOf(value), std::string(name) + " has no effect while TrafficRandomizer is off");
+        Add(LastLineOf(value),
+            "\"" + std::string(name) + "\" has no effect while \"TrafficRandomizer\" is off");
   }
 
   void CheckNumber(size_t line_number, const SettingKey& key, const std::string& name,
