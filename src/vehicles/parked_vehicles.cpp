@@ -20,6 +20,10 @@ namespace wv = world_vehicles;
 
 namespace {
 
+constexpr uint32_t kGeneratorSite = 0x5A7163;  // member on a generator record
+constexpr uint32_t kConstructSites[] = {0x45A7B9,
+                                        0x45A78C};  // member on the memory (model, creator)
+
 // A generator's new model; nothing when no draw fits (on a host whose boat
 // test holds for no vehicle model, for the boat generator).
 std::optional<int32_t> DrawGeneratorModel(int32_t saved) {
@@ -63,7 +67,7 @@ void* HOST_MEMBER ParkedConstructCall(void* object, int32_t requested, uint32_t 
 
 void InstallParkedVehicles() {
   if (!ParkedVehicleConfig.ParkedVehiclesRandomizer) return;
-  RedirectCall(ListedSite(kParkedCallSites, 0x5A7163), ParkedGeneratorCall);
-  RedirectCall(ListedSite(kParkedCallSites, 0x45A7B9), ParkedConstructCall);
-  RedirectCall(ListedSite(kParkedCallSites, 0x45A78C), ParkedConstructCall);
+  RedirectCall(ListedSite(kParkedCallSites, kGeneratorSite), ParkedGeneratorCall);
+  RedirectCall(ListedSite(kParkedCallSites, kConstructSites[0]), ParkedConstructCall);
+  RedirectCall(ListedSite(kParkedCallSites, kConstructSites[1]), ParkedConstructCall);
 }

@@ -19,6 +19,13 @@ namespace wv = world_vehicles;
 
 namespace {
 
+constexpr uint32_t kCreateSites[] = {0x6075BD, 0x4458FD};  // plain (x, y, z, w, model)
+// Member calls on the CPed.
+constexpr uint32_t kLeaveSite = 0x4D7AD8;
+constexpr uint32_t kDriverSite = 0x4D7AB2;
+constexpr uint32_t kStateSites[] = {0x4D7ACF, 0x4D7AC4};
+constexpr uint32_t kEnterSites[] = {0x51DD88, 0x51DEEA, 0x51DFD1};  // (vehicle, flag)
+
 // The script name under which the RC toy is chosen: no row names it.
 constexpr const char* kNoScript = "null";
 
@@ -104,21 +111,21 @@ uint32_t HOST_MEMBER RCEnterCall(void* ped, void* vehicle, uint32_t flag) {
 
 void InstallRcVehicles() {
   if (!RCVehicleConfig.RandomizeRCVehicles) return;
-  RedirectCall(ListedSite(kRcCallSites, 0x6075BD), RCCreateCall);
-  RedirectCall(ListedSite(kRcCallSites, 0x4458FD), RCCreateCall);
+  RedirectCall(ListedSite(kRcCallSites, kCreateSites[0]), RCCreateCall);
+  RedirectCall(ListedSite(kRcCallSites, kCreateSites[1]), RCCreateCall);
   if (!PatternTableBuilt()) BuildPatternTable();
 }
 
 // The always-on character sites, in the traffic installer's order.
 void InstallRcCharacterSites() {
-  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AD8), RCLeaveCall);
-  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AB2), RCDriverCall);
-  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7ACF), RCStateCall);
-  RedirectCall(ListedSite(kTrafficCallSites, 0x4D7AC4), RCStateCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kLeaveSite), RCLeaveCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kDriverSite), RCDriverCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kStateSites[0]), RCStateCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kStateSites[1]), RCStateCall);
 }
 
 void InstallRcEnterSites() {
-  RedirectCall(ListedSite(kTrafficCallSites, 0x51DD88), RCEnterCall);
-  RedirectCall(ListedSite(kTrafficCallSites, 0x51DEEA), RCEnterCall);
-  RedirectCall(ListedSite(kTrafficCallSites, 0x51DFD1), RCEnterCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[0]), RCEnterCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[1]), RCEnterCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[2]), RCEnterCall);
 }

@@ -22,8 +22,20 @@ namespace wv = world_vehicles;
 
 namespace {
 
+// Sites; the host routines called there are in the site table.
+constexpr uint32_t kChoiceSite = 0x426FA6;                  // plain (), a model
+constexpr uint32_t kChoiceBSites[] = {0x426F80, 0x426BA4};  // plain (), a model
+constexpr uint32_t kStreamSite = 0x4098D3;                  // plain (), a model or -1
+constexpr uint32_t kConstructSite = 0x42773A;               // member on the memory (model, creator)
+constexpr uint32_t kCrewSite = 0x53AC31;                    // plain (type, model, c, d)
+constexpr uint32_t kTrafficPoliceSite = 0x428D96;           // plain (vehicle)
+constexpr uint32_t kModelTestSite = 0x428FC8;               // plain (model), byte
+constexpr uint32_t kPlacementSite = 0x428D7B;               // plain (vehicle)
+constexpr uint32_t kCopCarSite = 0x633213;                  // member on the memory (model, creator)
 constexpr uint32_t kPoliceSetUpSites[] = {0x6334CE, 0x63368A, 0x6337CB, 0x633AFB,
-                                          0x633C11, 0x633D4A, 0x633E60};
+                                          0x633C11, 0x633D4A, 0x633E60};  // plain (vehicle)
+constexpr uint32_t kRoadblockSite = 0x443924;  // member on the memory (model, creator)
+constexpr uint32_t kNullGuardSite = 0x53D2C1;  // member on an object
 static_assert([] {
   for (uint32_t s : kPoliceSetUpSites)
     if (!Lists(kTrafficCallSites, s)) return false;
@@ -166,23 +178,23 @@ uint32_t HOST_MEMBER NullGuardCall(void* object) {
 void InstallTrafficRandomizer() {
   const TrafficSettings& t = TrafficConfig;
   if (t.TrafficRandomizer) {
-    RedirectCall(ListedSite(kTrafficCallSites, 0x426FA6), TrafficModelChoice);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x426F80), TrafficModelChoiceB);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x426BA4), TrafficModelChoiceB);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x4098D3), TrafficStreamChoice);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x42773A), TrafficConstructCall);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x53AC31), VehicleCrewCall);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x428D96), PoliceModelCall);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x428FC8), TrafficModelTest);
-    RedirectCall(ListedSite(kTrafficCallSites, 0x428D7B), VehiclePlacementCall);
+    RedirectCall(ListedSite(kTrafficCallSites, kChoiceSite), TrafficModelChoice);
+    RedirectCall(ListedSite(kTrafficCallSites, kChoiceBSites[0]), TrafficModelChoiceB);
+    RedirectCall(ListedSite(kTrafficCallSites, kChoiceBSites[1]), TrafficModelChoiceB);
+    RedirectCall(ListedSite(kTrafficCallSites, kStreamSite), TrafficStreamChoice);
+    RedirectCall(ListedSite(kTrafficCallSites, kConstructSite), TrafficConstructCall);
+    RedirectCall(ListedSite(kTrafficCallSites, kCrewSite), VehicleCrewCall);
+    RedirectCall(ListedSite(kTrafficCallSites, kTrafficPoliceSite), PoliceModelCall);
+    RedirectCall(ListedSite(kTrafficCallSites, kModelTestSite), TrafficModelTest);
+    RedirectCall(ListedSite(kTrafficCallSites, kPlacementSite), VehiclePlacementCall);
     if (t.RandomizeScriptedCopCars) {
-      RedirectCall(ListedSite(kTrafficCallSites, 0x633213), CopCarConstructCall);
+      RedirectCall(ListedSite(kTrafficCallSites, kCopCarSite), CopCarConstructCall);
       for (uint32_t site : kPoliceSetUpSites) RedirectCall(site, PoliceModelCall);
     }
     if (t.RandomizeRoadblocks)
-      RedirectCall(ListedSite(kTrafficCallSites, 0x443924), CopCarConstructCall);
+      RedirectCall(ListedSite(kTrafficCallSites, kRoadblockSite), CopCarConstructCall);
   }
   InstallRcCharacterSites();
-  RedirectCall(ListedSite(kTrafficCallSites, 0x53D2C1), NullGuardCall);
+  RedirectCall(ListedSite(kTrafficCallSites, kNullGuardSite), NullGuardCall);
   InstallRcEnterSites();
 }
