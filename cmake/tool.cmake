@@ -52,4 +52,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus
     DEPENDS config_reader_fuzz
     USES_TERMINAL)
+
+  # The script vehicle selection under any model, position, name and host
+  # answers: `cmake --build <tree> --target fuzz-vehicles`.
+  add_executable(script_vehicle_fuzz EXCLUDE_FROM_ALL fuzz/script_vehicle_fuzz.cpp
+    src/vehicles/pattern_table.cpp src/vehicles/vehicle_classes.cpp src/frame/random.cpp)
+  target_include_directories(script_vehicle_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(script_vehicle_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(script_vehicle_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_custom_target(fuzz-vehicles
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-vehicles-corpus
+    COMMAND script_vehicle_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-vehicles- ${CMAKE_BINARY_DIR}/fuzz-vehicles-corpus
+    DEPENDS script_vehicle_fuzz
+    USES_TERMINAL)
 endif()

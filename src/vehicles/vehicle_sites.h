@@ -61,6 +61,12 @@ static_assert(std::size(kScriptVehicleCallSites) == 43);
 inline constexpr size_t kFirstAlwaysScriptVehicleSite = 7;
 // The grid callers: rows 8 to 42.
 inline constexpr size_t kFirstGridSite = 8;
+static_assert([] {
+  for (size_t i = kFirstGridSite; i < std::size(kScriptVehicleCallSites); ++i)
+    if (kScriptVehicleCallSites[i].routine != 0x5C2C80) return false;
+  return kScriptVehicleCallSites[kFirstAlwaysScriptVehicleSite].routine == 0x463F00 &&
+         std::size(kScriptVehicleCallSites) - kFirstGridSite == 35;
+}());
 
 // The code byte written at start-up (not a CALL; its original value is the
 // host's).
