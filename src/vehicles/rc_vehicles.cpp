@@ -72,32 +72,54 @@ uint32_t HOST_PLAIN RCCreateCall(float x, float y, float z, float w, uint32_t m)
                                    created);
 }
 
-// Replaces the host's driver step of a character's vehicle state at
-// 0x4D7AB2: a character in an RC vehicle is not its driver, unless the
-// player may drive RC vehicles.
-uint32_t HOST_MEMBER RCDriverCall(void* ped) {
+// The three handlers below run for every character in every frame. A
+// character without a vehicle, the common case, goes straight on to the
+// host's routine; the rest of each handler is kept out of line so that
+// this path saves no register.
+
+[[gnu::noinline]] uint32_t HOST_MEMBER DriverInVehicle(void* ped) {
   void* vehicle = PedVehicle(ped);
-  if (!IsRcVehicle(vehicle)) return host::CallMember<uint32_t>(wv::kDriverState, ped);
+  if (!IsRCModel(host::EntityModel(vehicle)))
+    return host::CallMember<uint32_t>(wv::kDriverState, ped);
   if (RCVehicleConfig.AllowPlayerToDriveRCVehicles && IsPlayer(ped))
     return host::CallMember<uint32_t>(wv::kTakeWheel, ped, vehicle);
   return host::CallMember<uint32_t>(wv::kPassengerOfRc, ped);
 }
 
-// Replaces the host's leaving step at 0x4D7AD8: a character leaves an RC
-// vehicle by being set down 2 units above where it is.
-uint32_t HOST_MEMBER RCLeaveCall(void* ped) {
-  if (!IsRcVehicle(PedVehicle(ped))) return host::CallMember<uint32_t>(wv::kLeaveVehicleState, ped);
+// Replaces the host's driver step of a character's vehicle state at
+// 0x4D7AB2: a character in an RC vehicle is not its driver, unless the
+// player may drive RC vehicles.
+uint32_t HOST_MEMBER RCDriverCall(void* ped) {
+  if (PedVehicle(ped) == nullptr) return host::CallMember<uint32_t>(wv::kDriverState, ped);
+  return DriverInVehicle(ped);
+}
+
+[[gnu::noinline]] uint32_t HOST_MEMBER LeaveInVehicle(void* ped) {
+  if (!IsRCModel(host::EntityModel(PedVehicle(ped))))
+    return host::CallMember<uint32_t>(wv::kLeaveVehicleState, ped);
   host::Field<uint8_t>(ped, wv::kPedInVehicle) = 0;
   return host::CallVirtual<uint32_t>(ped, wv::kMoveToSlot, host::Field<float>(ped, host::kEntityX),
                                      host::Field<float>(ped, host::kEntityY),
                                      host::Field<float>(ped, host::kEntityZ) + 2.0f);
 }
 
+// Replaces the host's leaving step at 0x4D7AD8: a character leaves an RC
+// vehicle by being set down 2 units above where it is.
+uint32_t HOST_MEMBER RCLeaveCall(void* ped) {
+  if (PedVehicle(ped) == nullptr) return host::CallMember<uint32_t>(wv::kLeaveVehicleState, ped);
+  return LeaveInVehicle(ped);
+}
+
+[[gnu::noinline]] uint32_t HOST_MEMBER StateInVehicle(void* ped) {
+  if (IsRCModel(host::EntityModel(PedVehicle(ped)))) return 0;
+  return host::CallMember<uint32_t>(wv::kVehicleState, ped);
+}
+
 // Replaces the host's vehicle state step at 0x4D7ACF and 0x4D7AC4: a
 // character in an RC vehicle has none.
 uint32_t HOST_MEMBER RCStateCall(void* ped) {
-  if (IsRcVehicle(PedVehicle(ped))) return 0;
-  return host::CallMember<uint32_t>(wv::kVehicleState, ped);
+  if (PedVehicle(ped) == nullptr) return host::CallMember<uint32_t>(wv::kVehicleState, ped);
+  return StateInVehicle(ped);
 }
 
 // Replaces the host's entering of a vehicle at 0x51DD88, 0x51DEEA and
