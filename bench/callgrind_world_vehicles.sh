@@ -30,14 +30,14 @@ for routine in State Driver Leave; do
   on_foot=$(loop_cost "${routine}OnFoot")
   in_car=$(loop_cost "${routine}InCar")
   awk -v n="$count" -v r="$routine" -v d="$direct" -v f="$on_foot" -v c="$in_car" 'BEGIN {
-    printf "  host %-6s routine, direct:          %8.2f\n", r, d / n
-    printf "  RC%-6sCall, no vehicle:          %8.2f  (+%.2f)\n", r, f / n, (f - d) / n
-    printf "  RC%-6sCall, in an ordinary car:  %8.2f  (+%.2f)\n", r, c / n, (c - d) / n
+    printf "  %-36s %8.2f\n", "host routine of RC" r "Call, direct:", d / n
+    printf "  %-36s %8.2f  (+%.2f)\n", "RC" r "Call, no vehicle:", f / n, (f - d) / n
+    printf "  %-36s %8.2f  (+%.2f)\n", "RC" r "Call, in an ordinary car:", c / n, (c - d) / n
   }'
 done
 one=$(loop_cost ChoiceOne)
 none=$(loop_cost ChoiceNone)
 awk -v n="$count" -v o="$one" -v z="$none" 'BEGIN {
-  printf "  TrafficModelChoice, one acceptable entry: %8.2f\n", o / n
-  printf "  TrafficModelChoice, none (21 draws):      %8.2f\n", z / n
+  printf "  %-36s %8.2f\n", "TrafficModelChoice, one acceptable:", o / n
+  printf "  %-36s %8.2f\n", "TrafficModelChoice, none (21 draws):", z / n
 }'
