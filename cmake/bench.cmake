@@ -102,3 +102,21 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
       $<TARGET_FILE:vehicle_handlers_once> 10000)
   set_tests_properties(vehicle_handlers_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The RC handlers on the per-character path and the traffic model choice.
+add_library(hqx_world_vehicles_setup STATIC bench/world_vehicles_setup.cpp)
+target_include_directories(hqx_world_vehicles_setup PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(hqx_world_vehicles_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(world_vehicles_bench bench/world_vehicles_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(world_vehicles_bench PRIVATE hqx_world_vehicles_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(world_vehicles_once bench/world_vehicles_once.cpp)
+target_link_libraries(world_vehicles_once PRIVATE hqx_world_vehicles_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME world_vehicles_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_world_vehicles.sh
+      $<TARGET_FILE:world_vehicles_once> 20000)
+  set_tests_properties(world_vehicles_callgrind PROPERTIES LABELS bench)
+endif()

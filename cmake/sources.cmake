@@ -13,6 +13,7 @@ set(HQX_HOST_FREE_SOURCES
   src/weapons/pickup_tables.cpp
   src/vehicles/vehicle_classes.cpp
   src/vehicles/pattern_table.cpp
+  src/vehicles/world_vehicle_rules.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

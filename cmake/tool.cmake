@@ -114,4 +114,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-vehicles- ${CMAKE_BINARY_DIR}/fuzz-vehicles-corpus
     DEPENDS script_vehicle_fuzz
     USES_TERMINAL)
+
+  # The RC, parked and traffic rules under any model and settings:
+  # `cmake --build <tree> --target fuzz-world-vehicles`.
+  add_executable(world_vehicle_rules_fuzz EXCLUDE_FROM_ALL fuzz/world_vehicle_rules_fuzz.cpp
+    src/vehicles/world_vehicle_rules.cpp src/vehicles/vehicle_classes.cpp)
+  target_include_directories(world_vehicle_rules_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(world_vehicle_rules_fuzz PRIVATE ${HQX_NO_CONSTINIT})
+  target_compile_options(world_vehicle_rules_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(world_vehicle_rules_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  add_custom_target(fuzz-world-vehicles
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-world-vehicles-corpus
+    COMMAND world_vehicle_rules_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-world-vehicles-
+      ${CMAKE_BINARY_DIR}/fuzz-world-vehicles-corpus
+    DEPENDS world_vehicle_rules_fuzz
+    USES_TERMINAL)
 endif()

@@ -89,6 +89,7 @@ void LayOutFakes() {
   LayOutColourFakes();
   LayOutWeaponsFakes();
   LayOutVehicleFakes();
+  LayOutWorldVehicleFakes();
 }
 
 }  // namespace substitute

@@ -16,6 +16,7 @@ void LayOutFrameFakes();
 void LayOutColourFakes();
 void LayOutWeaponsFakes();
 void LayOutVehicleFakes();
+void LayOutWorldVehicleFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values

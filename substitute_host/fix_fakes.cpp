@@ -94,6 +94,8 @@ uint32_t HOST_PLAIN LevelReload(uint32_t h) {
 
 uint32_t HOST_PLAIN PlaceEntity(void* entity) {
   RecordHostCall(0x4DB3F0, nullptr, {Bits(entity)});
+  EntityPlacements().push_back(
+      {host::Field<float>(entity, host::kEntityZ), host::Field<uint8_t>(entity, 0x50)});
   return HostResult(0x4DB3F0);
 }
 
@@ -153,12 +155,13 @@ void HOST_MEMBER CameraTarget(void* camera, const float* p, uint32_t a, uint32_t
 }
 
 // A ped is the player when it is the character that 0x4BC120 reports.
-uint8_t HOST_MEMBER IsPlayer(void* ped) {
+// Only AL carries the answer; the bits above it are junk.
+uint32_t HOST_MEMBER IsPlayer(void* ped) {
   const size_t calls = HostCalls().size();
   void* player = host::CallPlain<void*>(kPlayerCharacter);
   HostCalls().resize(calls);  // the fake's own look-up is no call of the plug-in
   RecordHostCall(host::kIsPlayer, ped, {});
-  return ped != nullptr && ped == player ? 1 : 0;
+  return 0x5A5A5A00u | (ped != nullptr && ped == player ? 1u : 0u);
 }
 
 void HOST_MEMBER ChoiceReset(void* object, uint32_t a) { RecordHostCall(0x5FC540, object, {a}); }
@@ -252,6 +255,11 @@ int32_t PoolHandle(Pool pool, const void* entity) {
 }
 
 void* PlayerStateObject() { return PlayerState; }
+
+std::vector<EntityPlacement>& EntityPlacements() {
+  static std::vector<EntityPlacement> placements;
+  return placements;
+}
 
 void LayOutFixFakes() {
   ResetPool(Pool::kObjects, kObjectPoolVariable);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace substitute {
 
@@ -31,8 +32,17 @@ int32_t PoolHandle(Pool pool, const void* entity);
 // 0x4BFFA0 return PoolHandle. 0x4AB060 returns PlayerStateObject() unless a
 // test set another result. The camera's 0x46BA72 and 0x46A494 record each
 // point passed by address as the bits of its x, y, z. 0x4F4930 (is the
-// player) returns 1 for the character that 0x4BC120 reports.
+// player) returns 1 in AL for the character that 0x4BC120 reports, with junk
+// in the upper bits of EAX.
 void* PlayerStateObject();
+
+// What 0x4DB3F0 saw of each entity it placed, in order: its z and the byte
+// at +0x50.
+struct EntityPlacement {
+  float z;
+  uint8_t status;
+};
+std::vector<EntityPlacement>& EntityPlacements();
 
 // The fix commands' fakes also note each command they run in the host call
 // log, under this pseudo-routine, so that tests see one sequence of host

@@ -72,6 +72,8 @@ uint32_t HOST_MEMBER Constructor(void* object, int32_t model, uint32_t creator) 
   RecordHostCall(kConstructor, object, {static_cast<uint32_t>(model), creator, before});
   const uint32_t mark = kConstructor;
   std::memcpy(object, &mark, 4);
+  // A constructed vehicle has its model at +0x5C (assumed of the host).
+  host::EntityModel(object) = static_cast<int16_t>(model);
   return kConstructorJunk;
 }
 

@@ -41,7 +41,8 @@ void SetPassengers(int32_t model, int32_t passengers);
 // 0x615740 (bike) and 0x59E620 (automobile), member calls on the memory
 // with (model, creator), record {model, creator, the memory's first 32 bits
 // as they found them}, then mark the memory: its first 32 bits become the
-// constructor's address. They return kConstructorJunk in EAX.
+// constructor's address, and its 16-bit model at +0x5C the model. They
+// return kConstructorJunk in EAX.
 constexpr uint32_t kConstructorJunk = 0xBAD0BAD0;
 // The constructor that marked `object`; 0 for unmarked memory.
 uint32_t ConstructedBy(const void* object);

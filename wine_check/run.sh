@@ -162,6 +162,9 @@ small_program small-no-data "small program without a data folder"
 small_program small-data "small program with a data folder" data
 
 with_config vehicles "ScriptVehiclesRandomizer" "ScriptVehiclesRandomizer = true"
+with_config world-vehicles "RC, parked and traffic randomizers" "$(printf '%s\n' \
+  "RandomizeRCVehicles = true" "ParkedVehiclesRandomizer = true" "TrafficRandomizer = true" \
+  "RandomizeScriptedCopCars = true" "RandomizeRoadblocks = true")"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

@@ -27,6 +27,7 @@
 bool IsWeaponsScenario(const std::string& scenario);
 int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path);
 #include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -39,9 +40,16 @@ constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
 constexpr auto kAlwaysPatchedSites = [] {
-  constexpr size_t first = kFirstAlwaysScriptVehicleSite;
-  std::array<uint32_t, std::size(kScriptVehicleCallSites) - first> sites{};
-  for (size_t i = 0; i < sites.size(); ++i) sites[i] = kScriptVehicleCallSites[first + i].site;
+  constexpr std::span<const HostCallSite> kParts[] = {
+      std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
+      std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite),
+  };
+  std::array<uint32_t, std::size(kScriptVehicleCallSites) - kFirstAlwaysScriptVehicleSite +
+                           std::size(kTrafficCallSites) - kFirstAlwaysTrafficSite>
+      sites{};
+  size_t n = 0;
+  for (std::span<const HostCallSite> part : kParts)
+    for (const HostCallSite& s : part) sites[n++] = s.site;
   return sites;
 }();
 
@@ -325,6 +333,7 @@ void CheckMissionHandlers() {
 }  // namespace
 
 int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
@@ -332,9 +341,10 @@ int main(int argc, char** argv) {
     return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
       scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
-      scenario != "vehicles") {
+      scenario != "vehicles" && scenario != "world-vehicles") {
     std::printf(
-        "usage: standin_host no-data|default-config|replays|missions|autosave|colours|vehicles\n");
+        "usage: standin_host "
+        "no-data|default-config|replays|missions|autosave|colours|vehicles|world-vehicles\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -364,6 +374,7 @@ int main(int argc, char** argv) {
   if (scenario == "autosave") Failures += AutosaveScenario(plugin);
   if (scenario == "colours") Failures += RunColourScenario(plugin);
   if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
+  if (scenario == "world-vehicles") Failures += CheckWorldVehicleScenario(plugin, bytes_before);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -102,6 +104,10 @@ int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& befor
     if (before[p - kImageBegin] == *At(p) || p == kFlagByte) continue;
     bool inside = false;
     for (const HostCallSite& s : kScriptVehicleCallSites)
+      inside = inside || (p >= s.site && p < s.site + 5);
+    // The traffic installer's character sites are patched whatever the
+    // configuration says.
+    for (const HostCallSite& s : std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite))
       inside = inside || (p >= s.site && p < s.site + 5);
     if (!inside) change = p;
   }

@@ -13,6 +13,7 @@
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
 #include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 #include "weapons/weapon_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
@@ -21,8 +22,16 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
-    kScriptVehicleCallSites, kWeaponCallSites,  kColourCallSites,   kPickupCallSites,
-    kMissionCallSites,       kCreditsCallSites, kAutosaveCallSites,
+    kScriptVehicleCallSites,
+    kRcCallSites,       // RC toys
+    kParkedCallSites,   // parked vehicles
+    kTrafficCallSites,  // traffic, police cars, roadblocks, RC characters
+    kWeaponCallSites,
+    kColourCallSites,
+    kPickupCallSites,
+    kMissionCallSites,
+    kCreditsCallSites,
+    kAutosaveCallSites,
 };
 
 // Host addresses written at start-up that are not redirected CALL sites:

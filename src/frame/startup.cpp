@@ -13,6 +13,7 @@
 #include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
 #include "vehicles/script_vehicles.h"
+#include "vehicles/world_vehicles.h"
 #include "weapons/weapons_randomizer.h"
 
 namespace {
@@ -43,6 +44,9 @@ void PluginStartUp() {
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
   InstallScriptVehicles();
+  InstallRcVehicles();
+  InstallParkedVehicles();
+  InstallTrafficRandomizer();
   InstallWeaponRandomizer();
   InstallVehicleColours();
   InstallHudColours();

@@ -12,6 +12,7 @@
 #include "substitute_host/original_sites.h"
 #include "substitute_host/plugin_launcher.h"
 #include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_sites.h"
 
 using namespace substitute;
 
@@ -35,8 +36,11 @@ TEST(StartUp, WithoutDataFolderOnlyTheAlwaysOnSitesChange) {
   std::vector<uint8_t> before = Snapshot();
   StartPlugin();
   std::vector<uint8_t> after = Snapshot();
-  const std::span<const HostCallSite> always =
-      std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite);
+  std::vector<HostCallSite> always;
+  for (std::span<const HostCallSite> part :
+       {std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
+        std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite)})
+    always.insert(always.end(), part.begin(), part.end());
   for (const HostCallSite& s : always) {
     EXPECT_EQ(HostBytes(s.site)[0], 0xE8);
     EXPECT_FALSE(InHostImage(RelativeTarget(s.site))) << std::hex << s.site;

@@ -136,7 +136,7 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
       "ForcedVehicleID = 300\n"     // 6
       "ForcedVehicleID = 0\n"       // 7: 0 is "off", nothing to say
       "ForcedVehicleID = 200\n"     // 8: a vehicle is forced
-      "ForcedVehicleID = 0\n"       // 9: ...and stays forced
+      "ForcedVehicleID = 0\n"       // 9: ...which no longer forces it
       "AllowTearGas = false\n"      // 10
       "  # AllowTearGas = true\n"   // 11: the last line naming it
       "ForcedMission = 80\n"        // 12
@@ -153,7 +153,7 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
       {4, "\"Slot\" takes no number from this line"},
       {5, "\"Slot\" = 12 is not a save slot (1 to 8) and reads as 8"},
       {6, "\"ForcedVehicleID\" = 300 is not a vehicle model"},
-      {9, "\"ForcedVehicleID\" = 0 does not switch off the vehicle an earlier line forced"},
+      {9, "\"ForcedVehicleID\" = 0 is not a vehicle model (130 to 236): no vehicle is forced"},
       {11, "starts with \"#\" but still sets \"AllowTearGas\" (to true)"},
       {12, "\"ForcedMission\" = 80 is not a mission"},
       {13, "\"Foo\" is not a setting; the line sets nothing"},
@@ -168,6 +168,56 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
   }
   EXPECT_EQ(lines[8], path + ":13: \"Foo\" is not a setting; the line sets nothing");
   EXPECT_NE(run.out.find("\nSlot = 4\n"), std::string::npos);
+}
+
+// Settings that depend on others are judged by the values the whole file
+// leaves, on the last line that names the key; the exit status stays 0.
+TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int, std::string>> expected;
+  };
+  const std::string no_kinds =
+      "\"TrafficRandomizer\" is on, but every Enable key for traffic is off: traffic has no kind "
+      "of vehicle to choose from";
+  const char* all_off =
+      "EnableCars = false\nEnableBikes = false\nEnableRC = false\nEnableBoats = false\n"
+      "EnableHelis = false\nEnableDeadDodo = false\nEnableAirTrain = false\n";
+  const Case cases[] = {
+      // Every kind off (as a file without Enable lines leaves them): the
+      // warning goes on the last line naming the key.
+      {"TrafficRandomizer = true\nTrafficRandomizer = true\n", {{2, no_kinds}}},
+      {nullptr, {{9, no_kinds}}},
+      // One kind left on, or traffic off: nothing to say about kinds.
+      {"TrafficRandomizer = true\nEnableAirTrain = true\n", {}},
+      {"TrafficRandomizer = false\n", {}},
+      // Police cars and roadblocks without traffic.
+      {"RandomizeScriptedCopCars = true\nRandomizeRoadblocks = true\nRandomizeRoadblocks = true\n"
+       "TrafficRandomizer = false\n",
+       {{1, "\"RandomizeScriptedCopCars\" has no effect while \"TrafficRandomizer\" is off"},
+        {3, "\"RandomizeRoadblocks\" has no effect while \"TrafficRandomizer\" is off"}}},
+      {"RandomizeScriptedCopCars = true\nRandomizeRoadblocks = true\nTrafficRandomizer = true\n"
+       "EnableCars = true\n",
+       {}},
+      {"RandomizeScriptedCopCars = false\nRandomizeRoadblocks = false\n", {}},
+      // Forcing stops with 0 or any value that is not a vehicle model.
+      {"ForcedVehicleID = 130\nForcedVehicleID = 236\n", {}},
+      {"ForcedVehicleID = 200\nForcedVehicleID = -5\n",
+       {{2, "\"ForcedVehicleID\" = -5 is not a vehicle model (130 to 236): no vehicle is forced"}}},
+  };
+  std::string with_all_off =
+      std::string("TrafficRandomizer = true\n") + all_off + "TrafficRandomizer = true\n";
+  for (const Case& c : cases) {
+    const std::string text = c.text != nullptr ? c.text : with_all_off;
+    const std::string path = File(text);
+    const Outcome run = Harlequinox({"config", path});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), c.expected.size()) << text << run.err;
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i],
+                path + ":" + std::to_string(c.expected[i].first) + ": " + c.expected[i].second);
+  }
 }
 
 // Only a comment that gives the setting its final value is reported; one

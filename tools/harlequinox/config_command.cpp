@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "colour_switch_warnings.h"
@@ -186,6 +187,7 @@ class Explainer final : public ConfigObserver {
            return size_t{0};
          }))
       Add(w.line, std::move(w.message));
+    AddTrafficWarnings();
     std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     return std::move(diagnostics_);
@@ -194,6 +196,29 @@ class Explainer final : public ConfigObserver {
  private:
   void Add(size_t line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
 
+  size_t LastLineOf(const bool* setting) const {
+    for (size_t i = 0; i < SettingKeys.size(); ++i)
+      if (SettingKeys[i].boolean == setting) return last_[i].line;
+    return 0;
+  }
+
+  // Keys whose effect depends on others, judged by the values they end with.
+  void AddTrafficWarnings() {
+    const TrafficSettings& t = TrafficConfig;
+    if (t.TrafficRandomizer && !t.EnableCars && !t.EnableBikes && !t.EnableRC && !t.EnableBoats &&
+        !t.EnableHelis && !t.EnableDeadDodo && !t.EnableAirTrain)
+      Add(LastLineOf(&t.TrafficRandomizer),
+          "\"TrafficRandomizer\" is on, but every Enable key for traffic is off: traffic has no "
+          "kind of vehicle to choose from");
+    if (t.TrafficRandomizer) return;
+    for (const auto& [name, value] :
+         {std::pair{"RandomizeScriptedCopCars", &t.RandomizeScriptedCopCars},
+          std::pair{"RandomizeRoadblocks", &t.RandomizeRoadblocks}})
+      if (*value)
+        Add(LastLineOf(value),
+            "\"" + std::string(name) + "\" has no effect while \"TrafficRandomizer\" is off");
+  }
+
   void CheckNumber(size_t line_number, const SettingKey& key, const std::string& name,
                    int32_t value) {
     const std::string shown = name + " = " + std::to_string(value);
@@ -201,15 +226,11 @@ class Explainer final : public ConfigObserver {
       if (value < 1 || value > 8)
         Add(line_number, shown + " is not a save slot (1 to 8) and reads as 8");
     } else if (key.integer == &TrafficConfig.ForcedVehicleID) {
-      // The reader never clears ForcedVehicleSet: once a line forced a
-      // vehicle, a later value is forced as it is, even 0.
+      // Traffic forces a vehicle only while the value is a vehicle model;
+      // 0 is the way to say "none", worth a word only when it undoes an
+      // earlier line that forced one.
       const bool valid = value >= 130 && value <= 236;
-      if (TrafficConfig.ForcedVehicleSet && !valid)
-        Add(line_number, shown +
-                             " does not switch off the vehicle an earlier line forced: "
-                             "traffic would be forced to model " +
-                             std::to_string(value));
-      else if (!valid && value != 0)
+      if (!valid && (value != 0 || TrafficConfig.ForcedVehicleSet))
         Add(line_number, shown + " is not a vehicle model (130 to 236): no vehicle is forced");
     } else if (key.integer == &MissionConfig.ForcedMission) {
       if (value != 0 && (value < 2 || value > 74))

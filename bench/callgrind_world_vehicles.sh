@@ -1,0 +1,43 @@
+#!/bin/sh
+# Instructions per call of the RC character handlers (on a character without
+# a vehicle and in an ordinary car) beside the host routine each one ends in,
+# and of the traffic model choice over a loaded list with one acceptable
+# entry and with none (21 draws), counted by callgrind over a fixed number of
+# calls each. Usage: callgrind_world_vehicles.sh BINARY [COUNT]
+set -e
+binary=$1
+count=${2:-100000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >/dev/null \
+  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
+callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
+
+# Inclusive instructions of one loop function of the binary.
+loop_cost() {
+  cost=$(grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }')
+  if [ -z "$cost" ]; then
+    echo "callgrind_annotate did not list $1" >&2
+    exit 1
+  fi
+  echo "$cost"
+}
+
+echo "instructions per call over $count calls each:"
+for routine in State Driver Leave; do
+  direct=$(loop_cost "${routine}Direct")
+  on_foot=$(loop_cost "${routine}OnFoot")
+  in_car=$(loop_cost "${routine}InCar")
+  awk -v n="$count" -v r="$routine" -v d="$direct" -v f="$on_foot" -v c="$in_car" 'BEGIN {
+    printf "  %-36s %8.2f\n", "host routine of RC" r "Call, direct:", d / n
+    printf "  %-36s %8.2f  (+%.2f)\n", "RC" r "Call, no vehicle:", f / n, (f - d) / n
+    printf "  %-36s %8.2f  (+%.2f)\n", "RC" r "Call, in an ordinary car:", c / n, (c - d) / n
+  }'
+done
+one=$(loop_cost ChoiceOne)
+none=$(loop_cost ChoiceNone)
+awk -v n="$count" -v o="$one" -v z="$none" 'BEGIN {
+  printf "  %-36s %8.2f\n", "TrafficModelChoice, one acceptable:", o / n
+  printf "  %-36s %8.2f\n", "TrafficModelChoice, none (21 draws):", z / n
+}'

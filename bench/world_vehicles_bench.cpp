@@ -1,0 +1,59 @@
+// The RC handlers run for every character in every frame, and the traffic
+// choice for every traffic vehicle: each must cost a handful of instructions
+// over the host routine it ends in, and none may allocate.
+#include <benchmark/benchmark.h>
+
+#include "allocation_count.h"
+#include "world_vehicles_setup.h"
+
+namespace {
+
+const bench::WorldVehicleLoop& Loop() {
+  static const bench::WorldVehicleLoop loop = bench::PrepareWorldVehicleLoop();
+  return loop;
+}
+
+template <typename F>
+void Measure(benchmark::State& state, F call) {
+  const size_t before = bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(call());
+  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
+                                           static_cast<double>(state.iterations());
+}
+
+void Ped(benchmark::State& state, bench::PedSite bench::WorldVehicleLoop::*site, bool handler,
+         void* bench::WorldVehicleLoop::*ped) {
+  const bench::PedSite s = Loop().*site;
+  const bench::PedRoutine r = handler ? s.handler : s.host;
+  void* p = Loop().*ped;
+  Measure(state, [&] { return r(p); });
+}
+
+using L = bench::WorldVehicleLoop;
+BENCHMARK_CAPTURE(Ped, HostVehicleStateDirect, &L::state, false, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCStateCallOnFoot, &L::state, true, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCStateCallInCar, &L::state, true, &L::in_car);
+BENCHMARK_CAPTURE(Ped, HostDriverStateDirect, &L::driver, false, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCDriverCallOnFoot, &L::driver, true, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCDriverCallInCar, &L::driver, true, &L::in_car);
+BENCHMARK_CAPTURE(Ped, HostLeaveStateDirect, &L::leave, false, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCLeaveCallOnFoot, &L::leave, true, &L::on_foot);
+BENCHMARK_CAPTURE(Ped, RCLeaveCallInCar, &L::leave, true, &L::in_car);
+
+void TrafficModelChoiceOneAcceptable(benchmark::State& state) {
+  const bench::ChoiceRoutine choice = Loop().choice;
+  bench::LoadAcceptableVehicle();
+  Measure(state, [&] { return choice(); });
+}
+BENCHMARK(TrafficModelChoiceOneAcceptable);
+
+void TrafficModelChoiceNoneAcceptable(benchmark::State& state) {
+  const bench::ChoiceRoutine choice = Loop().choice;
+  bench::LoadRejectedVehicle();
+  Measure(state, [&] { return choice(); });
+}
+BENCHMARK(TrafficModelChoiceNoneAcceptable);
+
+}  // namespace
+
+BENCHMARK_MAIN();
