@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "characters/character_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
 
@@ -17,6 +18,7 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
+    kCharacterCallSites,
     kMissionCallSites,
 };
 

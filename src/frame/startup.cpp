@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "characters/character_randomizers.h"
 #include "frame/config.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
@@ -30,6 +31,9 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallPlayerRandomizer();
+  InstallPedRandomizer();
+  InstallCutsceneRandomizer();
   InstallMissionRandomizer();
   InstallReplaySwitch();
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "characters/character_sites.h"
+#include "frame/config_reader.h"
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
@@ -24,12 +26,39 @@ const uint8_t* HostBytes(uint32_t address) {
 
 }  // namespace
 
-TEST(StartUp, WithoutDataFolderNoHostCodeChanges) {
+// The sites patched whatever the configuration says, and nothing else.
+void ExpectOnlyAlwaysPatchedSitesChanged(const std::vector<uint8_t>& before) {
+  const std::vector<uint8_t> after = Snapshot();
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const uint32_t p = kImageBegin + static_cast<uint32_t>(i);
+    bool always = false;
+    for (uint32_t site : kCivilianFixSites) always = always || (p >= site && p < site + 5);
+    EXPECT_TRUE(always) << "host byte changed at " << std::hex << p;
+  }
+  for (uint32_t site : kCivilianFixSites) {
+    EXPECT_EQ(HostBytes(site)[0], 0xE8);
+    EXPECT_FALSE(InHostImage(RelativeTarget(site))) << std::hex << site;
+  }
+}
+
+TEST(StartUp, WithoutDataFolderOnlyTheAlwaysPatchedSitesChange) {
   PrepareHost({.data_folder = false});
   const std::vector<uint8_t> before = Snapshot();
   StartPlugin();
-  EXPECT_TRUE(before == Snapshot());
+  ExpectOnlyAlwaysPatchedSitesChanged(before);
   EXPECT_FALSE(std::filesystem::exists(DataFolder()));
+}
+
+TEST(StartUp, WithEveryKeyFalseOnlyTheAlwaysPatchedSitesChange) {
+  std::string config;
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == SettingType::kBoolean) config += std::string(key.name) + " = false\n";
+  const LaunchOptions options{.config = config};
+  PrepareHost(options);
+  const std::vector<uint8_t> before = Snapshot();
+  StartPlugin(options);
+  ExpectOnlyAlwaysPatchedSitesChanged(before);
 }
 
 TEST(StartUp, DisableReplaysLeavesFiveNopsAndTheProtection) {
@@ -57,7 +86,10 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 }
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
-  StartPlugin({.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true"})});
+  StartPlugin({.config = ConfigLines(
+                    {"MissionRandomizer = true", "DisableReplays = true",
+                     "PlayerRandomizer = true RandomizePlayerOutfits RandomizeOnFades",
+                     "PedRandomizer = true RandomizeGenericPeds RandomizeCopPeds"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
   for (const OriginalCall& c : kOriginalCalls) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
