@@ -17,13 +17,17 @@ std::deque<std::vector<uint32_t>>& ParameterQueue() {
   return queue;
 }
 
+ModelFakeHooks ModelHooks;
+
 void HOST_PLAIN RequestModel(int32_t model, int32_t flags) {
   RecordHostCall(host::kRequestModel, nullptr,
                  {static_cast<uint32_t>(model), static_cast<uint32_t>(flags)});
+  if (ModelHooks.requested) ModelHooks.requested(model);
 }
 
 void HOST_PLAIN LoadRequestedModels(int32_t flag) {
   RecordHostCall(host::kLoadRequestedModels, nullptr, {static_cast<uint32_t>(flag)});
+  if (ModelHooks.load_all) ModelHooks.load_all();
 }
 
 void HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
@@ -41,6 +45,8 @@ void QueueParameters(std::initializer_list<uint32_t> values) {
   ParameterQueue().emplace_back(values);
 }
 
+void SetModelFakeHooks(ModelFakeHooks hooks) { ModelHooks = hooks; }
+
 void LayOutFakes() {
   PlaceRoutine(host::kRequestModel, RequestModel);
   PlaceRoutine(host::kLoadRequestedModels, LoadRequestedModels);
@@ -48,6 +54,7 @@ void LayOutFakes() {
   LayOutMissionOrderFakes();
   LayOutScriptHost();
   LayOutFixFakes();
+  LayOutCharacterFakes();
 }
 
 }  // namespace substitute

@@ -12,6 +12,16 @@ void LayOutFakes();
 void LayOutMissionOrderFakes();
 void LayOutScriptHost();
 void LayOutFixFakes();
+void LayOutCharacterFakes();
+
+// Opt-in behaviour of the model request 0x40E310 and the load of every
+// requested model 0x40B5F0: each calls its hook (when set) after recording
+// its call. A feature's fakes set them; none by default.
+struct ModelFakeHooks {
+  void (*requested)(int32_t model) = nullptr;
+  void (*load_all)() = nullptr;
+};
+void SetModelFakeHooks(ModelFakeHooks hooks);
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values
