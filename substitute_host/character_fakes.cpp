@@ -55,7 +55,8 @@ void* HOST_MEMBER ConstructCop(void* object, uint32_t type, uint32_t second) {
 }
 
 uint32_t HOST_PLAIN LoadSpecialModel(int32_t slot, const char* name, uint32_t third) {
-  RecordHostCall(host::kLoadSpecialModel, nullptr, {static_cast<uint32_t>(slot), Bits(name), third});
+  RecordHostCall(host::kLoadSpecialModel, nullptr,
+                 {static_cast<uint32_t>(slot), Bits(name), third});
   NameCalls().push_back({host::kLoadSpecialModel, name});
   NameRecord(slot, name);
   return kLoadSpecialResult;

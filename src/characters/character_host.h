@@ -8,11 +8,11 @@ namespace host {
 
 // Routines. Every stack argument is one 32-bit slot.
 constexpr uint32_t kConstructCivilian = 0x4EAE00;  // member on the memory (type, model), the object
-constexpr uint32_t kConstructCop = 0x4ED720;       // member on the memory (type, second), the object
-constexpr uint32_t kLoadSpecialModel = 0x40AA60;   // plain (slot, name, third)
-constexpr uint32_t kDressPlayer = 0x4EF030;        // member on the player's CPed (name)
-constexpr uint32_t kRecordCondition = 0x463F00;    // member on a script thread (value)
-constexpr uint32_t kFadeStep = 0x4A7060;           // plain ()
+constexpr uint32_t kConstructCop = 0x4ED720;      // member on the memory (type, second), the object
+constexpr uint32_t kLoadSpecialModel = 0x40AA60;  // plain (slot, name, third)
+constexpr uint32_t kDressPlayer = 0x4EF030;       // member on the player's CPed (name)
+constexpr uint32_t kRecordCondition = 0x463F00;   // member on a script thread (value)
+constexpr uint32_t kFadeStep = 0x4A7060;          // plain ()
 // Assumed a plain call: one argument is named for it and no object.
 constexpr uint32_t kLoadPlayerModel = 0x4AE8C0;  // plain (name)
 

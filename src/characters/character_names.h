@@ -17,7 +17,8 @@ namespace characters {
 // or has no record.
 inline char* ModelNameField(int32_t slot) {
   if (slot < 0) return nullptr;
-  const uint32_t record = host::Var<uint32_t>(host::kModelInfoTable + static_cast<uint32_t>(slot) * 4);
+  const uint32_t record =
+      host::Var<uint32_t>(host::kModelInfoTable + static_cast<uint32_t>(slot) * 4);
   if (record == 0) return nullptr;
   return reinterpret_cast<char*>(static_cast<uintptr_t>(record) + host::kModelInfoName);
 }

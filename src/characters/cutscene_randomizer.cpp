@@ -41,7 +41,8 @@ void HOST_PLAIN SpecialModelCall(int32_t slot, const char* name, uint32_t third)
   if (CutsceneConfig.CutsceneRandomizer && CutsceneModelsLoaded) {
     const std::span<const std::string_view> group = CutsceneGroups.GroupOf(name);
     if (!group.empty()) {
-      chosen = group[static_cast<size_t>(RandomInt(0, static_cast<int32_t>(group.size()) - 1))].data();
+      chosen =
+          group[static_cast<size_t>(RandomInt(0, static_cast<int32_t>(group.size()) - 1))].data();
       from_group = true;
     }
   }

@@ -68,10 +68,15 @@ std::span<const std::string_view> CutsceneGroupList::Group(size_t g) const {
 }
 
 std::span<const std::string_view> CutsceneGroupList::GroupOf(std::string_view name) const {
+  // Every stored name has a first byte; most differ from the name there.
+  if (name.empty()) return {};
   size_t begin = 0;
   for (size_t end : group_ends_) {
-    for (size_t i = begin; i < end; ++i)
-      if (names_[i] == name) return std::span<const std::string_view>(names_).subspan(begin, end - begin);
+    for (size_t i = begin; i < end; ++i) {
+      const std::string_view n = names_[i];
+      if (n.size() == name.size() && n[0] == name[0] && n == name)
+        return std::span<const std::string_view>(names_).subspan(begin, end - begin);
+    }
     begin = end;
   }
   return {};

@@ -51,8 +51,8 @@ void ForEachCutscenePiece(std::string_view text, F&& f) {
 }
 
 // The groups of one file. An empty group matches nothing, so only groups
-// with names are stored: blank lines cost no memory, however many. Names are views into one block owned by the list, each
-// followed by a NUL, so that a name can be handed to the host as text.
+// with names are stored: blank lines cost no memory, however many. Names are views into one block
+// owned by the list, each followed by a NUL, so that a name can be handed to the host as text.
 class CutsceneGroupList {
  public:
   // Replaces the groups with those of `text` (line ends converted already).

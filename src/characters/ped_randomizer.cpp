@@ -30,6 +30,9 @@ bool CiviliansKeepTheirModels() { return host::Var<int16_t>(host::kKeepCivilianM
 
 bool InCubanMission() { return host::RunningScriptIs("cuban2") || host::RunningScriptIs("cuban4"); }
 
+// The running script matters only for requests of 85 and 86.
+bool CubanRuleApplies(int32_t model) { return (model == 85 || model == 86) && InCubanMission(); }
+
 // True when the model's load state says loaded (its record may still be
 // missing: IsModelReady tests both).
 bool ModelLoaded(int32_t model) {
@@ -40,7 +43,7 @@ bool ModelLoaded(int32_t model) {
 
 // The first ready model of up to 21 draws; -1 when none was ready.
 int32_t ReadyRandomPedModel(int32_t model) {
-  const bool cuban = InCubanMission();
+  const bool cuban = CubanRuleApplies(model);
   for (int i = 0; i < kReadyDraws; ++i) {
     const int32_t m = RandomPedModel(model, cuban);
     if (IsModelReady(m)) return m;

@@ -23,8 +23,8 @@ namespace {
 
 // Sites and the host routines called there.
 constexpr uint32_t kOutfitSites[] = {0x42BDDC, 0x42C1C7, 0x42C3C9, 0x45D35A};  // 0x4EF030
-constexpr uint32_t kConditionSite = 0x6320BC;                                // 0x463F00
-constexpr uint32_t kFadeSite = 0x4A6133;                                     // 0x4A7060
+constexpr uint32_t kConditionSite = 0x6320BC;                                  // 0x463F00
+constexpr uint32_t kFadeSite = 0x4A6133;                                       // 0x4A7060
 
 constexpr uint8_t kFullyFaded = 255;
 
@@ -54,22 +54,32 @@ uint32_t HOST_MEMBER ConditionResultCall(void* script, uint32_t value) {
   return host::CallMember<uint32_t>(host::kRecordCondition, script, value);
 }
 
+// The player gets a random candidate's model under a random outfit's name.
+void DressAfterFade() {
+  const std::string_view pick = PlayerCandidates.Draw();
+  host::CallPlain<void>(host::kLoadPlayerModel, pick.data());
+  host::CallPlain<void>(host::kLoadRequestedModels, int32_t{0});
+  const int32_t k = RandomInt(0, static_cast<int32_t>(PlayerOutfitNames.size()) - 1);
+  const std::string_view outfit = PlayerOutfitNames[static_cast<size_t>(k)];
+  characters::WriteNameWithTerminator(host::kPlayerModelSlot, outfit.data(), outfit.size() + 1);
+}
+
+// Kept apart from FadeCall, which the host calls over and over, so that its
+// common path stays a byte read, a compare, a store and the host's call.
+[[gnu::noinline, gnu::cold]] uint32_t DressAfterFadeThenStep() {
+  if (host::CallPlain<void*>(host::kPlayerCharacter) != nullptr) DressAfterFade();
+  return host::CallPlain<uint32_t>(host::kFadeStep);
+}
+
 // Replaces the host's call of its fade step at 0x4A6133, made over and over
 // during play: once each time the screen has become fully faded, the player
-// gets a random candidate's model under a random outfit's name.
+// is dressed anew (when there is a player).
 uint32_t HOST_PLAIN FadeCall() {
   const int32_t level = host::Var<uint8_t>(host::kFadeLevel);
-  if (level != LastFadeLevel && level == kFullyFaded) [[unlikely]] {
-    if (host::CallPlain<void*>(host::kPlayerCharacter) != nullptr) {
-      const std::string_view pick = PlayerCandidates.Draw();
-      host::CallPlain<void>(host::kLoadPlayerModel, pick.data());
-      host::CallPlain<void>(host::kLoadRequestedModels, int32_t{0});
-      const std::string_view outfit =
-          PlayerOutfitNames[static_cast<size_t>(RandomInt(0, static_cast<int32_t>(PlayerOutfitNames.size()) - 1))];
-      characters::WriteNameWithTerminator(host::kPlayerModelSlot, outfit.data(), outfit.size() + 1);
-    }
-  }
+  const int32_t last = LastFadeLevel;
   LastFadeLevel = level;
+  if (level != last && level == kFullyFaded) [[unlikely]]
+    return DressAfterFadeThenStep();
   return host::CallPlain<uint32_t>(host::kFadeStep);
 }
 

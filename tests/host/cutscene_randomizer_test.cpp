@@ -26,8 +26,7 @@ constexpr int32_t kSlot = 26;
 
 // Groups: a pair, a name alone, a name listed again in a later group, a
 // blank line run; CR LF line ends as a Windows editor saves them.
-constexpr const char* kFile =
-    "cgona\r\ncgonb\r\n\r\nigken\r\n\r\n\r\nigdiaz\r\ncgona\r\nbga\r\n";
+constexpr const char* kFile = "cgona\r\ncgonb\r\n\r\nigken\r\n\r\n\r\nigdiaz\r\ncgona\r\nbga\r\n";
 
 // The slot's field after the host named it `loaded` and the plug-in wrote
 // `requested` over it padded to 21 bytes.
@@ -68,10 +67,8 @@ TEST_F(Cutscenes, ANameInAGroupIsDrawnFromTheFirstGroupHoldingIt) {
   };
   const Case cases[] = {
       {"cgona", {"cgona", "cgonb"}},  // also in the last group: the first wins
-      {"cgonb", {"cgona", "cgonb"}},
-      {"igken", {"igken"}},  // alone: stays itself
-      {"igdiaz", {"igdiaz", "cgona", "bga"}},
-      {"bga", {"igdiaz", "cgona", "bga"}},
+      {"cgonb", {"cgona", "cgonb"}},          {"igken", {"igken"}},  // alone: stays itself
+      {"igdiaz", {"igdiaz", "cgona", "bga"}}, {"bga", {"igdiaz", "cgona", "bga"}},
   };
   for (uint32_t site : kSpecialSites) {
     for (const Case& c : cases) {
@@ -107,8 +104,7 @@ TEST_F(Cutscenes, BothKeysAreReadAtEveryCall) {
       {false, true, "cgonb", true},    // the groups ignored: the ped branch
       {false, false, "cgonb", false},  // neither
       {true, false, "cgonb", true},    // the groups without the ped randomizer
-      {true, false, "igpercy", false},
-      {false, false, "igpercy", false},
+      {true, false, "igpercy", false}, {false, false, "igpercy", false},
       {true, true, "notaname", false},  // in no group and not special
   };
   for (const Case& c : cases) {

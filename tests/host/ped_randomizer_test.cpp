@@ -98,8 +98,8 @@ TEST_F(Peds, ModelRequestAsksForTheFirstModelNotReadyWithFlagsZero) {
         while (expected == 8);
       } while (expected <= 3);
       CallSitePlain(site, {int32_t{50}, int32_t{7}});
-      EXPECT_EQ(Requests(), (std::vector<std::pair<uint32_t, uint32_t>>{
-                                {static_cast<uint32_t>(expected), 0}}));
+      EXPECT_EQ(Requests(),
+                (std::vector<std::pair<uint32_t, uint32_t>>{{static_cast<uint32_t>(expected), 0}}));
       EXPECT_TRUE(RandomEngine == replay);
     }
   }
@@ -272,11 +272,11 @@ TEST_F(Peds, CopOfAKindNotLoadedLoadsItAndKeepsTheTypeWhenItCannot) {
     std::mt19937 replay = RandomEngine;
     const int32_t c = RandomInt(replay, 1, 4);
     const uint32_t type = Cop(kCopSites[i % 7], 1);
-    EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kRequestModel,
-                                                       host::kLoadRequestedModels,
-                                                       host::kConstructCop}));
-    EXPECT_EQ(Requests(), (std::vector<std::pair<uint32_t, uint32_t>>{
-                              {static_cast<uint32_t>(c), 0}}));
+    EXPECT_EQ(RoutinesCalled(),
+              (std::vector<uint32_t>{host::kRequestModel, host::kLoadRequestedModels,
+                                     host::kConstructCop}));
+    EXPECT_EQ(Requests(),
+              (std::vector<std::pair<uint32_t, uint32_t>>{{static_cast<uint32_t>(c), 0}}));
     EXPECT_EQ(type, c == 2 ? 2u : 1u) << "kind " << c;
   }
 }

@@ -107,10 +107,11 @@ TEST_F(Player, ConditionInSerg2IsTrueWhenItsLowByteIsZero) {
     uint32_t value, passed;
   };
   const Case cases[] = {
-      {"serg2", 0, 1},          {"serg2", 0xFFFFFF00, 1}, {"serg2", 0x100, 1},
-      {"serg2", 1, 1},          {"serg2", 0x101, 0x101},  {"serg2", 0xFF, 0xFF},
-      {"serg3", 0, 0},          {"SERG2", 0, 0},          {"serg2x", 0, 0},
-      {"main", 0xFFFFFF00, 0xFFFFFF00},
+      {"serg2", 0, 1},         {"serg2", 0xFFFFFF00, 1},
+      {"serg2", 0x100, 1},     {"serg2", 1, 1},
+      {"serg2", 0x101, 0x101}, {"serg2", 0xFF, 0xFF},
+      {"serg3", 0, 0},         {"SERG2", 0, 0},
+      {"serg2x", 0, 0},        {"main", 0xFFFFFF00, 0xFFFFFF00},
   };
   for (const Case& c : cases) {
     HostCalls().clear();
@@ -132,8 +133,8 @@ TEST_F(Player, FadeChangesThePlayerOnceEachTimeTheScreenBecomesFullyFaded) {
     bool change;
   };
   // The first call at 255 changes at once; an unchanged level never does.
-  const Step steps[] = {{255, true}, {255, false}, {0, false},  {255, true},
-                        {254, false}, {255, true}, {255, false}, {0, false}};
+  const Step steps[] = {{255, true},  {255, false}, {0, false},   {255, true},
+                        {254, false}, {255, true},  {255, false}, {0, false}};
   for (const Step& s : steps) {
     HostCalls().clear();
     NameCalls().clear();

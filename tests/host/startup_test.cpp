@@ -86,10 +86,10 @@ TEST(StartUp, AnotherEditionOfTheExecutableIsLeftAlone) {
 }
 
 TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
-  StartPlugin({.config = ConfigLines(
-                    {"MissionRandomizer = true", "DisableReplays = true",
-                     "PlayerRandomizer = true RandomizePlayerOutfits RandomizeOnFades",
-                     "PedRandomizer = true RandomizeGenericPeds RandomizeCopPeds"})});
+  StartPlugin(
+      {.config = ConfigLines({"MissionRandomizer = true", "DisableReplays = true",
+                              "PlayerRandomizer = true RandomizePlayerOutfits RandomizeOnFades",
+                              "PedRandomizer = true RandomizeGenericPeds RandomizeCopPeds"})});
   EXPECT_EQ(HostBytes(kReplayInstruction)[0], 0x90);
   for (const OriginalCall& c : kOriginalCalls) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);

@@ -100,6 +100,5 @@ TEST(PedRules, PoliceKindsMapModelsToOfficerTypes) {
   }
   SeedRandomEngine(9);
   std::mt19937 replay(9);
-  for (int i = 0; i < 100; ++i)
-    EXPECT_EQ(RandomPoliceKind().model, RandomInt(replay, 1, 4));
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomPoliceKind().model, RandomInt(replay, 1, 4));
 }

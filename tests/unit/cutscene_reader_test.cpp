@@ -64,13 +64,22 @@ TEST(CutsceneReader, ReadsTheFileAsTheHostsPlatformReadsText) {
       {"1022 characters: two pieces of 511, then a new group",
        A(511) + B(511) + "\nbga",
        {{A(511), B(511)}, {"bga"}}},
-      {"CR LF at the end of 510 characters counts as one byte", A(510) + "\r\nbga\r\n",
+      {"CR LF at the end of 510 characters counts as one byte",
+       A(510) + "\r\nbga\r\n",
        {{A(510), "bga"}}},
       {"a UTF-16 file is read as bytes",
-       Bytes("\xFF\xFE" "c\0g\0\n\0x\0\n\0", 12),
-       {{Bytes("\xFF\xFE" "c\0g\0", 6), Bytes("\0x\0", 3)}}},
-      {"a UTF-8 byte order mark is part of the first name", "\xEF\xBB\xBF" "cgona\n",
-       {{"\xEF\xBB\xBF" "cgona"}}},
+       Bytes("\xFF\xFE"
+             "c\0g\0\n\0x\0\n\0",
+             12),
+       {{Bytes("\xFF\xFE"
+               "c\0g\0",
+               6),
+         Bytes("\0x\0", 3)}}},
+      {"a UTF-8 byte order mark is part of the first name",
+       "\xEF\xBB\xBF"
+       "cgona\n",
+       {{"\xEF\xBB\xBF"
+         "cgona"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.file), c.groups) << c.what;
 }
@@ -87,9 +96,11 @@ TEST(CutsceneReader, PiecesGiveTheirLineAndWhetherTheyContinueOne) {
   ForEachCutscenePiece(text, [&](const CutscenePiece& p) {
     seen.push_back({std::string(p.bytes), p.line, p.continues_line});
   });
-  const std::vector<Seen> expected = {
-      {"ab\n", 1, false}, {"\n", 2, false}, {A(511), 3, false}, {A(89) + "\n", 3, true},
-      {"x", 4, false}};
+  const std::vector<Seen> expected = {{"ab\n", 1, false},
+                                      {"\n", 2, false},
+                                      {A(511), 3, false},
+                                      {A(89) + "\n", 3, true},
+                                      {"x", 4, false}};
   EXPECT_EQ(seen, expected);
 }
 

@@ -76,9 +76,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 bool IsKnownName(std::string_view name) {
-  return IsSpecialModelName(name) ||
-         std::find(PlayerOutfitNames.begin(), PlayerOutfitNames.end(), name) !=
-             PlayerOutfitNames.end();
+  return IsSpecialModelName(name) || std::find(PlayerOutfitNames.begin(), PlayerOutfitNames.end(),
+                                               name) != PlayerOutfitNames.end();
 }
 
 // The known name nearest to `name`, within two edits.
@@ -133,11 +132,10 @@ Reading Explain(std::string_view text) {
   size_t last_nul_line = 0;
   const auto finish_line = [&](size_t line) {
     if (line_bytes <= kCutscenePieceLimit - 1) return;
-    std::string message = "this line has " + std::to_string(line_bytes) +
-                          " characters; the plug-in reads at most " +
-                          std::to_string(kCutscenePieceLimit - 1) +
-                          " as one name, so it is read as " + std::to_string(line_names) +
-                          (line_names == 1 ? " name" : " names");
+    std::string message =
+        "this line has " + std::to_string(line_bytes) + " characters; the plug-in reads at most " +
+        std::to_string(kCutscenePieceLimit - 1) + " as one name, so it is read as " +
+        std::to_string(line_names) + (line_names == 1 ? " name" : " names");
     if (line_ended_by_group) message += ", and its line end starts a new group";
     add(line, std::move(message));
   };
@@ -185,9 +183,8 @@ void ExplainNames(const CutsceneGroupList& groups, const std::vector<size_t>& na
       const size_t line = name_lines[index++];
       const std::string shown = Shown(name);
       if (!name.empty() && (IsBlank(name.front()) || IsBlank(name.back())))
-        out.push_back({line, shown +
-                                 " starts or ends with a space or tab, which the plug-in keeps "
-                                 "as part of the name"});
+        out.push_back({line, shown + " starts or ends with a space or tab, which the plug-in keeps "
+                                     "as part of the name"});
       if (!IsKnownName(name)) {
         std::string message =
             shown + " is not a special character or outfit name Harlequinox knows";
@@ -195,8 +192,8 @@ void ExplainNames(const CutsceneGroupList& groups, const std::vector<size_t>& na
           message += "; did you mean " + Shown(*near) + "?";
         out.push_back({line, std::move(message)});
       }
-      const auto earlier = std::find_if(seen.begin(), seen.end(),
-                                        [&](const auto& s) { return s.first == name; });
+      const auto earlier =
+          std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == name; });
       if (earlier != seen.end() && earlier->second != group_line)
         out.push_back({line, shown + " is also in the group of line " +
                                  std::to_string(earlier->second) + ", which wins for " + shown});
@@ -215,7 +212,8 @@ std::string PlainOutput(const CutsceneGroupList& groups, const std::vector<size_
     index += groups.Group(g).size();
     out += "\n";
   }
-  out += std::to_string(groups.GroupCount()) + (groups.GroupCount() == 1 ? " group, " : " groups, ") +
+  out += std::to_string(groups.GroupCount()) +
+         (groups.GroupCount() == 1 ? " group, " : " groups, ") +
          std::to_string(groups.NameCount()) + (groups.NameCount() == 1 ? " name\n" : " names\n");
   return out;
 }
