@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_sites.h"
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
 
@@ -31,7 +32,7 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr std::array<uint32_t, 0> kAlwaysPatchedSites = {};
+constexpr std::span<const uint32_t> kAlwaysPatchedSites = kCivilianFixSites;
 
 int Failures = 0;
 
@@ -310,13 +311,25 @@ void CheckMissionHandlers() {
   Check(MemberObject == thread, "script command passes the thread on in ECX");
 }
 
+void CheckAlwaysPatchedSites(const Image& plugin) {
+  std::string wrong;
+  for (uint32_t site : kAlwaysPatchedSites)
+    if (*At(site) != 0xE8 || !plugin.Contains(RelativeTarget(site)))
+      wrong += (wrong.empty() ? "" : ", ") + Hex(site);
+  Check(wrong.empty(), "every always-patched site calls into the plug-in", wrong);
+}
+
 }  // namespace
+
+// The "characters" scenario, in characters_scenario.cpp.
+void LayOutCharacterFakes();
+int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end);
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions") {
-    std::printf("usage: standin_host no-data|default-config|replays|missions\n");
+      scenario != "missions" && scenario != "characters") {
+    std::printf("usage: standin_host no-data|default-config|replays|missions|characters\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -326,6 +339,7 @@ int main(int argc, char** argv) {
 
   LayOutOriginalSites();
   if (scenario == "missions") LayOutFakeRoutines();
+  if (scenario == "characters") LayOutCharacterFakes();
   Check(Protect(kImageBegin, kCodeEnd, PAGE_EXECUTE_READ) &&
             Protect(kCodeEnd, kImageEnd, PAGE_READWRITE),
         "host protections set");
@@ -337,11 +351,18 @@ int main(int argc, char** argv) {
   Check(plugin != nullptr, "plug-in loads", plugin ? "" : plugin_path);
   if (plugin == nullptr) return 1;
 
-  if (scenario == "no-data") CheckHostUnchanged(bytes_before, "no host byte changed");
+  if (scenario == "no-data") {
+    CheckHostUnchanged(bytes_before, "no host byte changed but the always-patched sites");
+    CheckAlwaysPatchedSites(ModuleImage(plugin));
+  }
   if (scenario == "replays") CheckReplaysDisabled(bytes_before);
   if (scenario == "missions") {
     CheckMissionSitesRedirected(ModuleImage(plugin));
     CheckMissionHandlers();
+  }
+  if (scenario == "characters") {
+    const Image image = ModuleImage(plugin);
+    Failures += CheckCharacterHandlers(image.begin, image.end);
   }
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
