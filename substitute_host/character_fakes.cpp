@@ -1,6 +1,8 @@
 #include "substitute_host/character_fakes.h"
 
+#include <array>
 #include <cstring>
+#include <deque>
 #include <set>
 
 #include "characters/character_host.h"
@@ -145,7 +147,8 @@ void SetLoadableModels(std::initializer_list<int32_t> models) {
 
 void* NamedScript(const char* name) {
   // Threads live until the process ends, as the host's do.
-  auto* thread = new uint8_t[0x100]();
+  static std::deque<std::array<uint8_t, 0x100>> threads;
+  uint8_t* thread = threads.emplace_back().data();
   std::strncpy(reinterpret_cast<char*>(thread) + host::kScriptName, name, host::kScriptNameLength);
   return thread;
 }

@@ -6,7 +6,9 @@
 
 namespace host {
 
-// Routines. Every stack argument is one 32-bit slot.
+// Routines. Assumed: every stack argument is one 32-bit slot (models, flags,
+// types, the second of 0x4ED720, the slot and third of 0x40AA60), and names
+// are pointers to zero-terminated text.
 constexpr uint32_t kConstructCivilian = 0x4EAE00;  // member on the memory (type, model), the object
 constexpr uint32_t kConstructCop = 0x4ED720;      // member on the memory (type, second), the object
 constexpr uint32_t kLoadSpecialModel = 0x40AA60;  // plain (slot, name, third)

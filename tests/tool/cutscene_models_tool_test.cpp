@@ -56,17 +56,22 @@ TEST_F(CutsceneModelsTool, WarnsAboutWhatThePluginReadsDifferently) {
       {"a typo",
        "cgona\nigkne\n",
        "group 1 (line 1): \"cgona\" \"igkne\"\n1 group, 2 names\n",
-       {{2, "\"igkne\" is not a special character or outfit name Harlequinox knows; did you mean "
-            "\"igken\"?"}}},
-      {"a name nothing is near", "zzzzzzzz\n", "group 1 (line 1): \"zzzzzzzz\"\n1 group, 1 name\n",
+       {{2,
+         "\"igkne\" is not a special character or outfit name Harlequinox knows; did you mean "
+         "\"igken\"?"}}},
+      {"a name nothing is near",
+       "zzzzzzzz\n",
+       "group 1 (line 1): \"zzzzzzzz\"\n1 group, 1 name\n",
        {{1, "\"zzzzzzzz\" is not a special character or outfit name Harlequinox knows"}}},
       {"a blank at an end",
        "\tcgona\n",
        "group 1 (line 1): \"\\x09cgona\"\n1 group, 1 name\n",
-       {{1, "\"\\x09cgona\" starts or ends with a space or tab, which the plug-in keeps as part of "
-            "the name"},
-        {1, "\"\\x09cgona\" is not a special character or outfit name Harlequinox knows; did you "
-            "mean \"cgona\"?"}}},
+       {{1,
+         "\"\\x09cgona\" starts or ends with a space or tab, which the plug-in keeps as part of "
+         "the name"},
+        {1,
+         "\"\\x09cgona\" is not a special character or outfit name Harlequinox knows; did you "
+         "mean \"cgona\"?"}}},
       {"a name in two groups",
        "\n\ncgona\ncgonb\n\nPLAYER\ncgona\n",
        "group 1 (line 3): \"cgona\" \"cgonb\"\ngroup 2 (line 6): \"PLAYER\" \"cgona\"\n"
@@ -75,36 +80,44 @@ TEST_F(CutsceneModelsTool, WarnsAboutWhatThePluginReadsDifferently) {
       {"a final one-character line",
        "cgona\nx",
        "group 1 (line 1): \"cgona\"\n1 group, 1 name\n",
-       {{2, "the last line \"x\" has one character and no line end: it starts a new group instead "
-            "of naming \"x\"; end the line"}}},
+       {{2,
+         "the last line \"x\" has one character and no line end: it starts a new group instead "
+         "of naming \"x\"; end the line"}}},
       {"a line of 700 characters",
        std::string(700, 'a') + "\n",
        "group 1 (line 1): \"" + std::string(511, 'a') + "\" \"" + std::string(189, 'a') +
            "\"\n1 group, 2 names\n",
-       {{1, "this line has 700 characters; the plug-in reads at most 510 as one name, so it is "
-            "read as 2 names"},
+       {{1,
+         "this line has 700 characters; the plug-in reads at most 510 as one name, so it is "
+         "read as 2 names"},
         {1, Unknown(std::string(511, 'a'))},
         {1, Unknown(std::string(189, 'a'))}}},
       {"a line of 511 characters",
        std::string(511, 'a') + "\nbga\n",
-       "group 1 (line 1): \"" + std::string(511, 'a') + "\"\ngroup 2 (line 2): \"bga\"\n"
-       "2 groups, 2 names\n",
-       {{1, "this line has 511 characters; the plug-in reads at most 510 as one name, so it is "
-            "read as 1 name, and its line end starts a new group"},
+       "group 1 (line 1): \"" + std::string(511, 'a') +
+           "\"\ngroup 2 (line 2): \"bga\"\n"
+           "2 groups, 2 names\n",
+       {{1,
+         "this line has 511 characters; the plug-in reads at most 510 as one name, so it is "
+         "read as 1 name, and its line end starts a new group"},
         {1, Unknown(std::string(511, 'a'))}}},
       {"a UTF-8 byte order mark",
-       "\xEF\xBB\xBF" "cgona\n",
+       "\xEF\xBB\xBF"
+       "cgona\n",
        "group 1 (line 1): \"\\xEF\\xBB\\xBFcgona\"\n1 group, 1 name\n",
-       {{1, "the file starts with a UTF-8 byte order mark, which becomes part of the first name; "
-            "save it without one"},
-        {1, "\"\\xEF\\xBB\\xBFcgona\" is not a special character or outfit name Harlequinox "
-            "knows"}}},
+       {{1,
+         "the file starts with a UTF-8 byte order mark, which becomes part of the first name; "
+         "save it without one"},
+        {1,
+         "\"\\xEF\\xBB\\xBFcgona\" is not a special character or outfit name Harlequinox "
+         "knows"}}},
       {"NUL bytes",
        std::string("bg\0a\n", 5),
        "group 1 (line 1): \"bg\\x00a\"\n1 group, 1 name\n",
        {{1, "this line holds NUL bytes, which are part of the name"},
-        {1, "\"bg\\x00a\" is not a special character or outfit name Harlequinox knows; did you "
-            "mean \"bga\"?"}}},
+        {1,
+         "\"bg\\x00a\" is not a special character or outfit name Harlequinox knows; did you "
+         "mean \"bga\"?"}}},
   };
   for (const Case& c : cases) {
     const Outcome run = Check(c.file);
@@ -117,10 +130,14 @@ TEST_F(CutsceneModelsTool, WarnsAboutWhatThePluginReadsDifferently) {
 }
 
 TEST_F(CutsceneModelsTool, AUtf16FileIsNamedAsSuch) {
-  const Outcome run = Check(std::string("\xFF\xFE" "c\0g\0\n\0", 8));
+  const Outcome run =
+      Check(std::string("\xFF\xFE"
+                        "c\0g\0\n\0",
+                        8));
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find(At(1, "the file starts with a UTF-16 byte order mark: the plug-in reads "
-                               "bytes, so save it as plain text (ANSI or UTF-8)")),
+  EXPECT_NE(run.err.find(At(1,
+                            "the file starts with a UTF-16 byte order mark: the plug-in reads "
+                            "bytes, so save it as plain text (ANSI or UTF-8)")),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("NUL"), std::string::npos) << "the byte order mark says it all";
