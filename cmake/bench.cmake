@@ -120,3 +120,25 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
       $<TARGET_FILE:world_vehicles_once> 20000)
   set_tests_properties(world_vehicles_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The character handlers that run per frame and per character.
+add_library(hqx_character_setup STATIC bench/character_setup.cpp)
+target_include_directories(hqx_character_setup PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(hqx_character_setup PRIVATE HQX_BENCH_DIR="${CMAKE_SOURCE_DIR}/bench")
+target_link_libraries(hqx_character_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(character_handlers_bench bench/character_handlers_bench.cpp
+    bench/allocation_count.cpp)
+  target_link_libraries(character_handlers_bench PRIVATE hqx_character_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(character_handlers_once bench/character_handlers_once.cpp)
+# Start-up reads the cutscene file too.
+target_link_libraries(startup_once PRIVATE hqx_character_setup)
+target_link_libraries(character_handlers_once PRIVATE hqx_character_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME character_handlers_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_character_handlers.sh
+      $<TARGET_FILE:character_handlers_once> 20000)
+  set_tests_properties(character_handlers_callgrind PROPERTIES LABELS bench)
+endif()

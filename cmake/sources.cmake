@@ -3,6 +3,9 @@
 # Host-free: decides without touching the host; the companion tool links
 # these too. Keep such files listed here.
 set(HQX_HOST_FREE_SOURCES
+  src/characters/cutscene_reader.cpp
+  src/characters/model_lists.cpp
+  src/characters/ped_rules.cpp
   src/frame/config_reader.cpp
   src/frame/image_headers.cpp
   src/frame/random.cpp

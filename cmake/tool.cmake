@@ -80,12 +80,21 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       ${CMAKE_BINARY_DIR}/fuzz-executable-corpus ${CMAKE_SOURCE_DIR}/fuzz/executable_corpus
     DEPENDS executable_reader_fuzz
     USES_TERMINAL)
+  add_executable(cutscene_reader_fuzz EXCLUDE_FROM_ALL
+    fuzz/cutscene_reader_fuzz.cpp src/characters/cutscene_reader.cpp)
+  target_include_directories(cutscene_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   add_custom_target(fuzz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus
     COMMAND config_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=1048576
       -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
       ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus
-    DEPENDS config_reader_fuzz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-cutscene-corpus
+    COMMAND cutscene_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-cutscene-
+      ${CMAKE_BINARY_DIR}/fuzz-cutscene-corpus ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus
+    DEPENDS config_reader_fuzz cutscene_reader_fuzz
     USES_TERMINAL)
 
   # The plug-in's reader of the main module's headers.

@@ -27,11 +27,13 @@ std::set<int32_t>& UnloadableModels() {
   static std::set<int32_t> models;
   return models;
 }
+ModelFakeHooks ModelHooks;
 
 void HOST_PLAIN RequestModel(int32_t model, int32_t flags) {
   RecordHostCall(host::kRequestModel, nullptr,
                  {static_cast<uint32_t>(model), static_cast<uint32_t>(flags)});
   if (LoadWhenRequested) RequestedModels().insert(model);
+  if (ModelHooks.requested) ModelHooks.requested(model);
 }
 
 void HOST_PLAIN LoadRequestedModels(int32_t flag) {
@@ -47,6 +49,7 @@ void HOST_PLAIN LoadRequestedModels(int32_t flag) {
           1;
   }
   RequestedModels().clear();
+  if (ModelHooks.load_all) ModelHooks.load_all();
 }
 
 uint32_t HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
@@ -77,8 +80,10 @@ void SetModelUnloadable(int32_t model, bool unloadable) {
   else
     UnloadableModels().erase(model);
 }
+void SetModelFakeHooks(ModelFakeHooks hooks) { ModelHooks = hooks; }
 
 void LayOutFakes() {
+  BeginFakeLayOut();
   PlaceRoutine(host::kRequestModel, RequestModel);
   PlaceRoutine(host::kLoadRequestedModels, LoadRequestedModels);
   PlaceRoutine(host::kCollectParameters, CollectParameters);
@@ -90,6 +95,8 @@ void LayOutFakes() {
   LayOutWeaponsFakes();
   LayOutVehicleFakes();
   LayOutWorldVehicleFakes();
+  LayOutCharacterFakes();
+  EndFakeLayOut();
 }
 
 }  // namespace substitute

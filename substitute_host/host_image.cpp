@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "substitute_host/kernel32_shim.h"
 
@@ -88,7 +89,26 @@ void PlaceRelative(uintptr_t at, uint8_t opcode, uintptr_t target) {
 
 void PlaceCall(uintptr_t site, uintptr_t target) { PlaceRelative(site, 0xE8, target); }
 
-void PlaceRoutine(uint32_t routine, uintptr_t fake) { PlaceRelative(routine, 0xE9, fake); }
+namespace {
+// While the fakes are laid out, each routine address may get one fake only:
+// two subsystems' fakes at one address would silently replace each other.
+bool LayingOut = false;
+std::set<uint32_t>& PlacedRoutines() {
+  static std::set<uint32_t> placed;
+  return placed;
+}
+}  // namespace
+
+void BeginFakeLayOut() { LayingOut = true; }
+void EndFakeLayOut() { LayingOut = false; }
+
+void PlaceRoutine(uint32_t routine, uintptr_t fake) {
+  if (LayingOut && !PlacedRoutines().insert(routine).second) {
+    std::fprintf(stderr, "substitute host: two fakes laid out at routine 0x%X\n", routine);
+    std::abort();
+  }
+  PlaceRelative(routine, 0xE9, fake);
+}
 
 uintptr_t RelativeTarget(uintptr_t address) {
   int32_t displacement;

@@ -30,6 +30,10 @@ void RemoveAccessFrom(uintptr_t address);
 void HostWrite(uintptr_t address, const void* bytes, size_t n);
 // Lays out a CALL rel32 at `site` to `target`.
 void PlaceCall(uintptr_t site, uintptr_t target);
+// Between these, PlaceRoutine refuses (aborts on) a second fake at one
+// routine address: the substitute host's own layout uses them.
+void BeginFakeLayOut();
+void EndFakeLayOut();
 // Puts a host routine at `routine`: a JMP to a fake with the same call form.
 void PlaceRoutine(uint32_t routine, uintptr_t fake);
 template <typename F>

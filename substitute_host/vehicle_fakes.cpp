@@ -85,7 +85,7 @@ uint32_t HOST_MEMBER VehicleTest(void* vehicle) {
 uint32_t HOST_MEMBER RecordCondition(void* script, uint32_t result) {
   RecordHostCall(host::kRecordCondition, script,
                  {result, host::Var<uint8_t>(host::kConditionByte)});
-  return HostResult(host::kRecordCondition);
+  return HostResult(host::kRecordCondition, kRecordConditionResult);
 }
 
 uint32_t HOST_PLAIN GridRoutine(float x, float y, float z, uint32_t d, uint32_t e) {

@@ -165,6 +165,14 @@ with_config vehicles "ScriptVehiclesRandomizer" "ScriptVehiclesRandomizer = true
 with_config world-vehicles "RC, parked and traffic randomizers" "$(printf '%s\n' \
   "RandomizeRCVehicles = true" "ParkedVehiclesRandomizer = true" "TrafficRandomizer = true" \
   "RandomizeScriptedCopCars = true" "RandomizeRoadblocks = true")"
+# The character handlers, with one group in "CutsceneModels.txt".
+folder=$(game_folder characters)
+mkdir "$folder/harlequinox"
+printf 'PlayerRandomizer = true RandomizePlayerOutfits IncludeSpecialModels RandomizeOnFades\r\nPedRandomizer = true IncludePlayerModels RandomizeGenericPeds RandomizeCopPeds\r\nCutsceneRandomizer = true\r\n' \
+  >"$folder/harlequinox/config.cfg"
+printf 'cgona\r\ncgonb\r\n' >"$folder/harlequinox/CutsceneModels.txt"
+run_standin "$folder" characters
+result "character randomizers" $status
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

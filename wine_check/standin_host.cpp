@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_sites.h"
 #include "colours_scenario.h"
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
@@ -39,19 +40,6 @@ constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Sites that some installer patches whatever the configuration says.
-constexpr auto kAlwaysPatchedSites = [] {
-  constexpr std::span<const HostCallSite> kParts[] = {
-      std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
-      std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite),
-  };
-  std::array<uint32_t, std::size(kScriptVehicleCallSites) - kFirstAlwaysScriptVehicleSite +
-                           std::size(kTrafficCallSites) - kFirstAlwaysTrafficSite>
-      sites{};
-  size_t n = 0;
-  for (std::span<const HostCallSite> part : kParts)
-    for (const HostCallSite& s : part) sites[n++] = s.site;
-  return sites;
-}();
 
 int Failures = 0;
 
@@ -330,10 +318,21 @@ void CheckMissionHandlers() {
   Check(MemberObject == thread, "script command passes the thread on in ECX");
 }
 
+void CheckAlwaysPatchedSites(const Image& plugin) {
+  std::string wrong;
+  for (uint32_t site : kAlwaysPatchedSites)
+    if (*At(site) != 0xE8 || !plugin.Contains(RelativeTarget(site)))
+      wrong += (wrong.empty() ? "" : ", ") + Hex(site);
+  Check(wrong.empty(), "every always-patched site calls into the plug-in", wrong);
+}
+
 }  // namespace
 
 int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
 int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
+// The "characters" scenario, in characters_scenario.cpp.
+void LayOutCharacterFakes();
+int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end);
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
@@ -341,10 +340,10 @@ int main(int argc, char** argv) {
     return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
       scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
-      scenario != "vehicles" && scenario != "world-vehicles") {
+      scenario != "vehicles" && scenario != "world-vehicles" && scenario != "characters") {
     std::printf(
-        "usage: standin_host "
-        "no-data|default-config|replays|missions|autosave|colours|vehicles|world-vehicles\n");
+        "usage: standin_host no-data|default-config|replays|missions|autosave|colours|vehicles|"
+        "world-vehicles|characters\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -354,6 +353,7 @@ int main(int argc, char** argv) {
 
   LayOutOriginalSites();
   if (scenario == "missions") LayOutFakeRoutines();
+  if (scenario == "characters") LayOutCharacterFakes();
   Check(Protect(kImageBegin, kCodeEnd, PAGE_EXECUTE_READ) &&
             Protect(kCodeEnd, kImageEnd, PAGE_READWRITE),
         "host protections set");
@@ -365,7 +365,10 @@ int main(int argc, char** argv) {
   Check(plugin != nullptr, "plug-in loads", plugin ? "" : plugin_path);
   if (plugin == nullptr) return 1;
 
-  if (scenario == "no-data") CheckHostUnchanged(bytes_before, "no host byte changed");
+  if (scenario == "no-data") {
+    CheckHostUnchanged(bytes_before, "no host byte changed but the always-patched sites");
+    CheckAlwaysPatchedSites(ModuleImage(plugin));
+  }
   if (scenario == "replays") CheckReplaysDisabled(bytes_before);
   if (scenario == "missions") {
     CheckMissionSitesRedirected(ModuleImage(plugin));
@@ -375,6 +378,10 @@ int main(int argc, char** argv) {
   if (scenario == "colours") Failures += RunColourScenario(plugin);
   if (scenario == "vehicles") Failures += CheckScriptVehicleScenario(plugin, bytes_before);
   if (scenario == "world-vehicles") Failures += CheckWorldVehicleScenario(plugin, bytes_before);
+  if (scenario == "characters") {
+    const Image image = ModuleImage(plugin);
+    Failures += CheckCharacterHandlers(image.begin, image.end);
+  }
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

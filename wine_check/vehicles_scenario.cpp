@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/site_tables.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 
@@ -105,10 +106,8 @@ int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& befor
     bool inside = false;
     for (const HostCallSite& s : kScriptVehicleCallSites)
       inside = inside || (p >= s.site && p < s.site + 5);
-    // The traffic installer's character sites are patched whatever the
-    // configuration says.
-    for (const HostCallSite& s : std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite))
-      inside = inside || (p >= s.site && p < s.site + 5);
+    // The always-on fixes are patched whatever the configuration says.
+    for (uint32_t site : kAlwaysPatchedSites) inside = inside || (p >= site && p < site + 5);
     if (!inside) change = p;
   }
   Check(change == 0, "no other host byte changed", change ? "changed at " + Hex(change) : "");

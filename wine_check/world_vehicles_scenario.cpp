@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/site_tables.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 
@@ -259,13 +260,13 @@ int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before
   Check(wrong.empty(), "every RC, parked and traffic site calls into the plug-in", wrong);
 
   auto listed = [](uintptr_t p) {
-    for (std::span<const HostCallSite> table :
-         {std::span<const HostCallSite>(kRcCallSites),
-          std::span<const HostCallSite>(kParkedCallSites),
-          std::span<const HostCallSite>(kTrafficCallSites),
-          std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite)})
+    for (std::span<const HostCallSite> table : {std::span<const HostCallSite>(kRcCallSites),
+                                                std::span<const HostCallSite>(kParkedCallSites),
+                                                std::span<const HostCallSite>(kTrafficCallSites)})
       for (const HostCallSite& s : table)
         if (p >= s.site && p < s.site + 5) return true;
+    for (uint32_t site : kAlwaysPatchedSites)
+      if (p >= site && p < site + 5) return true;
     return false;
   };
   uintptr_t change = 0;

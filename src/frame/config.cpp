@@ -39,9 +39,8 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole file's bytes; false when it cannot be opened. A read error
-// keeps the complete lines read before it, as reading line by line would.
-// The file is closed even when memory runs out.
+}  // namespace
+
 bool ReadWholeFile(const char* path, std::string& bytes) {
   const File file(std::fopen(path, "rb"));
   if (!file) return false;
@@ -54,8 +53,6 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 void InitConfigPath() {
   if (PathsKnown) return;

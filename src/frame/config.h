@@ -20,5 +20,9 @@ void InitConfigPath();
 // folder every setting keeps its initial value; without a file the default
 // file is written first.
 void ReadConfig();
+// The whole file's bytes, appended to `bytes`; false when it cannot be
+// opened. A read error keeps the complete lines read before it, as reading
+// line by line would. The file is closed even when memory runs out.
+bool ReadWholeFile(const char* path, std::string& bytes);
 // Writes DefaultConfigText to ConfigPath with CR LF line ends.
 void WriteDefaultConfig();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "characters/character_sites.h"
 #include "colours/colour_sites.h"
 #include "frame/frame_sites.h"
 #include "frame/host_sites.h"
@@ -29,6 +30,7 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
     kWeaponCallSites,
     kColourCallSites,
     kPickupCallSites,
+    kCharacterCallSites,
     kMissionCallSites,
     kCreditsCallSites,
     kAutosaveCallSites,
@@ -43,6 +45,24 @@ inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
     kFrameOtherPatches,
     kColourOtherPatches,
 };
+
+// The CALL sites patched whatever the configuration says: the script
+// vehicles' and traffic's always-on fixes and the civilian model fix.
+inline constexpr auto kAlwaysPatchedSites = [] {
+  constexpr std::span<const HostCallSite> kTails[] = {
+      std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
+      std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite),
+  };
+  std::array<uint32_t, std::size(kScriptVehicleCallSites) - kFirstAlwaysScriptVehicleSite +
+                           std::size(kTrafficCallSites) - kFirstAlwaysTrafficSite +
+                           std::size(kCivilianFixSites)>
+      sites{};
+  size_t n = 0;
+  for (std::span<const HostCallSite> tail : kTails)
+    for (const HostCallSite& s : tail) sites[n++] = s.site;
+  for (uint32_t site : kCivilianFixSites) sites[n++] = site;
+  return sites;
+}();
 
 inline constexpr size_t kListedCallSiteCount = [] {
   size_t n = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "characters/character_randomizers.h"
 #include "colours/colour_randomizer.h"
 #include "frame/autosave.h"
 #include "frame/config.h"
@@ -52,6 +53,9 @@ void PluginStartUp() {
   InstallHudColours();
   InstallEffectColours();
   InstallPickupsRandomizer();
+  InstallPlayerRandomizer();
+  InstallPedRandomizer();
+  InstallCutsceneRandomizer();
   InstallMissionRandomizer();
   InstallCredits();
   InstallAutosave();

@@ -17,6 +17,9 @@ constexpr uint32_t kCollectParameters = 0x451010;    // member on a script threa
 constexpr uint32_t kPlayerCharacter = 0x4BC120;      // plain (), CPed* or null
 constexpr uint32_t kPlayerVehicle = 0x4BC1E0;        // plain (), CVehicle* or null
 constexpr uint32_t kIsPlayer = 0x4F4930;             // member on a CPed, byte
+// Records a script command's condition result: member on a script thread,
+// one argument; its EAX is passed on (assumed).
+constexpr uint32_t kRecordCondition = 0x463F00;
 
 // 0x451010's result, in EAX, means nothing the plug-in reads; handlers at
 // its sites pass it on unchanged (assumed).

@@ -29,8 +29,6 @@ constexpr uint32_t kModelPassengers = 0x578A70;
 // A test on the player's vehicle: member on a CVehicle, no argument; byte in AL (assumed).
 constexpr uint32_t kVehicleTest5B8520 = 0x5B8520;
 // Records a script condition's result: member on a script (result), removes
-// it; the low byte of the argument is the result.
-constexpr uint32_t kRecordCondition = 0x463F00;
 // The world grid routine: plain (x, y, z as floats, d, e); byte in AL (assumed).
 constexpr uint32_t kGridRoutine = 0x5C2C80;
 // Member on an object, no argument; its EAX is not used (assumed).

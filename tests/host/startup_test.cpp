@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../common/every_key_true.h"
+#include "characters/character_sites.h"
+#include "frame/config_reader.h"
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
@@ -29,26 +31,39 @@ const uint8_t* HostBytes(uint32_t address) {
 
 }  // namespace
 
-// Without a configuration only the fixes that stay on whatever it says
-// change host code: each of their CALLs now leads out of the host.
-TEST(StartUp, WithoutDataFolderOnlyTheAlwaysOnSitesChange) {
+// The sites patched whatever the configuration says, and nothing else.
+void ExpectOnlyAlwaysPatchedSitesChanged(const std::vector<uint8_t>& before) {
+  const std::vector<uint8_t> after = Snapshot();
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const uint32_t p = kImageBegin + static_cast<uint32_t>(i);
+    bool always = false;
+    for (uint32_t site : kAlwaysPatchedSites) always = always || (p >= site && p < site + 5);
+    EXPECT_TRUE(always) << "host byte changed at " << std::hex << p;
+  }
+  for (uint32_t site : kAlwaysPatchedSites) {
+    EXPECT_EQ(HostBytes(site)[0], 0xE8);
+    EXPECT_FALSE(InHostImage(RelativeTarget(site))) << std::hex << site;
+  }
+}
+
+TEST(StartUp, WithoutDataFolderOnlyTheAlwaysPatchedSitesChange) {
   PrepareHost({.data_folder = false});
   std::vector<uint8_t> before = Snapshot();
   StartPlugin();
-  std::vector<uint8_t> after = Snapshot();
-  std::vector<HostCallSite> always;
-  for (std::span<const HostCallSite> part :
-       {std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
-        std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite)})
-    always.insert(always.end(), part.begin(), part.end());
-  for (const HostCallSite& s : always) {
-    EXPECT_EQ(HostBytes(s.site)[0], 0xE8);
-    EXPECT_FALSE(InHostImage(RelativeTarget(s.site))) << std::hex << s.site;
-    for (uint32_t i = 0; i < 5; ++i)
-      before[s.site - kImageBegin + i] = after[s.site - kImageBegin + i];
-  }
-  EXPECT_TRUE(before == after);
+  ExpectOnlyAlwaysPatchedSitesChanged(before);
   EXPECT_FALSE(std::filesystem::exists(DataFolder()));
+}
+
+TEST(StartUp, WithEveryKeyFalseOnlyTheAlwaysPatchedSitesChange) {
+  std::string config;
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == SettingType::kBoolean) config += std::string(key.name) + " = false\n";
+  const LaunchOptions options{.config = config};
+  PrepareHost(options);
+  const std::vector<uint8_t> before = Snapshot();
+  StartPlugin(options);
+  ExpectOnlyAlwaysPatchedSitesChanged(before);
 }
 
 TEST(StartUp, DisableReplaysLeavesFiveNopsAndTheProtection) {

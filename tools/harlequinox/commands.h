@@ -18,6 +18,7 @@ constexpr int kExitUsage = 2;    // unknown command or option, missing argument
 
 // Each in its own file, <name>_command.cpp; listed in main.cpp's table.
 int ConfigCommand(int argc, char** argv);
+int CutsceneModelsCommand(int argc, char** argv);
 int DefaultConfigCommand(int argc, char** argv);
 int MissionsCommand(int argc, char** argv);
 int PickupsCommand(int argc, char** argv);

@@ -12,6 +12,8 @@ namespace {
 // here.
 constexpr Command kCommands[] = {
     {"config", "show the settings a config.cfg gives the plug-in, with warnings", ConfigCommand},
+    {"cutscene-models", "show the groups a CutsceneModels.txt gives the plug-in, with warnings",
+     CutsceneModelsCommand},
     {"default-config", "print the default config.cfg the plug-in writes", DefaultConfigCommand},
     {"missions", "print the mission order that a seed gives", MissionsCommand},
     {"pickups", "print what the pickups randomizer does and the pickups a seed gives",
