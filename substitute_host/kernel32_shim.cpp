@@ -5,9 +5,9 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -17,14 +17,14 @@ namespace {
 
 constexpr uintptr_t kPage = 0x1000;
 
-std::map<uintptr_t, uint32_t>& Pages() {
-  static std::map<uintptr_t, uint32_t> pages;
-  return pages;
-}
-std::set<uintptr_t>& FailingPages() {
-  static std::set<uintptr_t> pages;
-  return pages;
-}
+// One entry per page of the 32-bit address space, indexed by page number:
+// its protection (0: not known), and whether changes to it fail. Flat
+// tables keep a protection change as cheap as the system's own, so start-up
+// figures measure the plug-in rather than this layer.
+constexpr size_t kPageCount = size_t{1} << 20;
+uint8_t PageProtection[kPageCount];
+bool PageFails[kPageCount];
+size_t PageIndex(uintptr_t address) { return static_cast<uint32_t>(address) >> 12; }
 int Changes = 0;
 // Room for every site of every subsystem is taken when the process starts,
 // so that the record adds no allocation to a start-up's heap figure.
@@ -57,7 +57,7 @@ int PosixProtection(uint32_t protection) {
 }
 
 void Apply(uintptr_t page, uint32_t protection) {
-  Pages()[page] = protection;
+  PageProtection[PageIndex(page)] = static_cast<uint8_t>(protection);
   mprotect(reinterpret_cast<void*>(page), kPage, PosixProtection(protection));
 }
 
@@ -69,12 +69,9 @@ void RegisterRegion(uintptr_t begin, uintptr_t end, uint32_t protection) {
   for (uintptr_t page = begin & ~(kPage - 1); page < end; page += kPage) Apply(page, protection);
 }
 
-uint32_t ProtectionAt(uintptr_t address) {
-  auto it = Pages().find(address & ~(kPage - 1));
-  return it == Pages().end() ? 0 : it->second;
-}
+uint32_t ProtectionAt(uintptr_t address) { return PageProtection[PageIndex(address)]; }
 
-void FailProtectionChangesAt(uintptr_t address) { FailingPages().insert(address & ~(kPage - 1)); }
+void FailProtectionChangesAt(uintptr_t address) { PageFails[PageIndex(address)] = true; }
 int ProtectionChanges() { return Changes; }
 const std::vector<WritableRange>& OpenedForWriting() { return Opened; }
 void SetModuleBase(uintptr_t base) { ModuleBase = base; }
@@ -96,9 +93,9 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
     Opened.push_back({reinterpret_cast<uintptr_t>(address), size});
   if (PosixProtection(protection) == PROT_NONE && protection != shim::kPageNoAccess) return false;
   for (uintptr_t page = begin; page < end; page += kPage) {
-    if (Pages().count(page) == 0 || FailingPages().count(page) != 0) return false;
+    if (PageProtection[PageIndex(page)] == 0 || PageFails[PageIndex(page)]) return false;
   }
-  *previous = Pages()[begin];
+  *previous = PageProtection[PageIndex(begin)];
   for (uintptr_t page = begin; page < end; page += kPage) Apply(page, protection);
   ++Changes;
   return true;

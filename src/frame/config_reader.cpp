@@ -325,10 +325,33 @@ std::bitset<kSettingCount> KeysInLine(std::string_view line) {
     const std::string_view rest = line.substr(at);
     for (size_t k = 0; k < kKeysByInitial.count[g]; ++k) {
       const uint8_t key = kKeysByInitial.keys[g][k];
-      if (rest.starts_with(SettingKeys[key].name)) found.set(key);
+      const std::string_view name = SettingKeys[key].name;
+      // Most candidates differ in the second byte already.
+      if (rest.size() < name.size() || rest[1] != name[1]) continue;
+      if (rest.starts_with(name)) found.set(key);
     }
   }
   return found;
+}
+
+void ApplyAfterLineRule(Step step) {
+  switch (step) {
+    case Step::kKey:
+      break;
+    case Step::kForcedVehicleRule:
+      if (TrafficConfig.ForcedVehicleID >= 130 && TrafficConfig.ForcedVehicleID <= 236)
+        TrafficConfig.ForcedVehicleSet = true;
+      break;
+    case Step::kSlotRule:
+      if (AutosaveConfig.Slot < 1 || AutosaveConfig.Slot > 8) AutosaveConfig.Slot = 8;
+      break;
+    case Step::kPickupsSeedRule:
+      if (!PickupConfig.PickupsCustomSeed.empty()) PickupConfig.PickupsCustomSeedSet = true;
+      break;
+    case Step::kMissionSeedRule:
+      if (!MissionConfig.MissionCustomSeed.empty()) MissionConfig.MissionCustomSeedSet = true;
+      break;
+  }
 }
 
 }  // namespace
@@ -336,6 +359,14 @@ std::bitset<kSettingCount> KeysInLine(std::string_view line) {
 int ReadConfigLine(std::string_view line, ConfigObserver* observer, size_t line_number) {
   int matched = 0;
   const std::bitset<kSettingCount> keys_in_line = KeysInLine(line);
+  if (keys_in_line.none()) {
+    // No key takes a value: only the after-line rules run, and each touches
+    // a setting of its own, so their order does not matter here.
+    for (const ReadStep& s : kReadOrder)
+      if (s.step != Step::kKey) ApplyAfterLineRule(s.step);
+    if (observer != nullptr) observer->LineRead(line_number, line, 0);
+    return 0;
+  }
   // Found once per line, and only if a boolean key asks.
   std::optional<bool> has_true;
   for (const ReadStep& s : kReadOrder) {
@@ -361,18 +392,8 @@ int ReadConfigLine(std::string_view line, ConfigObserver* observer, size_t line_
         if (observer != nullptr) observer->KeyMatched(line_number, line, key, number);
         break;
       }
-      case Step::kForcedVehicleRule:
-        if (TrafficConfig.ForcedVehicleID >= 130 && TrafficConfig.ForcedVehicleID <= 236)
-          TrafficConfig.ForcedVehicleSet = true;
-        break;
-      case Step::kSlotRule:
-        if (AutosaveConfig.Slot < 1 || AutosaveConfig.Slot > 8) AutosaveConfig.Slot = 8;
-        break;
-      case Step::kPickupsSeedRule:
-        if (!PickupConfig.PickupsCustomSeed.empty()) PickupConfig.PickupsCustomSeedSet = true;
-        break;
-      case Step::kMissionSeedRule:
-        if (!MissionConfig.MissionCustomSeed.empty()) MissionConfig.MissionCustomSeedSet = true;
+      default:
+        ApplyAfterLineRule(s.step);
         break;
     }
   }

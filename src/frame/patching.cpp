@@ -21,14 +21,15 @@ void ProtectedWrite(uintptr_t p, const void* bytes, size_t n) {
   kernel32::VirtualProtect(target, n, previous, &ignored);
 }
 
+// The whole five-byte instruction in one write: one protection change per
+// site, and no moment at which the opcode is new but its target is not.
 void WriteRelative(uint32_t site, uint8_t opcode, uintptr_t destination) {
   const uintptr_t p = HostAddress(site);
-  ProtectedWrite(p, &opcode, 1);
   const uint32_t displacement = static_cast<uint32_t>(destination) - static_cast<uint32_t>(p + 5);
-  const uint8_t little_endian[4] = {
-      static_cast<uint8_t>(displacement), static_cast<uint8_t>(displacement >> 8),
+  const uint8_t instruction[5] = {
+      opcode, static_cast<uint8_t>(displacement), static_cast<uint8_t>(displacement >> 8),
       static_cast<uint8_t>(displacement >> 16), static_cast<uint8_t>(displacement >> 24)};
-  ProtectedWrite(p + 1, little_endian, 4);
+  ProtectedWrite(p, instruction, sizeof instruction);
 }
 
 }  // namespace
