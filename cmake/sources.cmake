@@ -8,6 +8,10 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
   src/missions/mission_tables.cpp
+  src/voice/subtitle_keys.cpp
+  src/voice/subtitle_map.cpp
+  src/voice/text_cache.cpp
+  src/voice/voice_line_rules.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

@@ -10,6 +10,7 @@
 
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
+#include "voice/voice_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
 // 1.0 executable, but removed rather than redirected).
@@ -17,6 +18,7 @@ inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
+    kVoiceCallSites,
     kMissionCallSites,
 };
 

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "voice/voice_randomizer.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  InstallVoiceLineRandomizer();
+  InstallTextLookup();
   InstallMissionRandomizer();
   InstallReplaySwitch();
 }
