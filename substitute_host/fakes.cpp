@@ -48,6 +48,7 @@ void LayOutFakes() {
   LayOutMissionOrderFakes();
   LayOutScriptHost();
   LayOutFixFakes();
+  LayOutVoiceFakes();
 }
 
 }  // namespace substitute

@@ -12,6 +12,7 @@ void LayOutFakes();
 void LayOutMissionOrderFakes();
 void LayOutScriptHost();
 void LayOutFixFakes();
+void LayOutVoiceFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values
