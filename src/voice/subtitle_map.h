@@ -28,7 +28,13 @@ class SubtitleKeyMap {
   // longer than 8 bytes names no host text and is kept as the empty key.
   void Set(std::string_view key, std::string_view shown);
   // The shown key for `key`, or false when `key` has no entry.
-  bool Find(KeyWord key, KeyWord& shown) const;
+  bool Find(KeyWord key, KeyWord& shown) const {
+    if (key == 0) return false;
+    const Slot& slot = slots_[SlotFor(key)];
+    if (slot.key == 0) return false;
+    shown = slot.shown;
+    return true;
+  }
   size_t size() const { return size_; }
 
  private:
@@ -36,7 +42,11 @@ class SubtitleKeyMap {
     KeyWord key;    // 0: free
     KeyWord shown;  // 0: no subtitle
   };
-  size_t SlotFor(KeyWord key) const;
+  size_t SlotFor(KeyWord key) const {
+    size_t i = KeyWordHash(key) & (kSlots - 1);
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & (kSlots - 1);
+    return i;
+  }
   size_t size_ = 0;
   Slot slots_[kSlots] = {};
 };

@@ -1,13 +1,6 @@
 #include "voice/text_cache.h"
 
-#include <algorithm>
 #include <utility>
-
-const char16_t* TextCache::Find(KeyWord key) const {
-  const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-  if (it == keys_.end() || *it != key) return nullptr;
-  return texts_.data() + offsets_[static_cast<size_t>(it - keys_.begin())];
-}
 
 // Offset 0 holds the empty text that every empty or null text shares.
 TextCacheBuilder::TextCacheBuilder() : texts_(1, u'\0') {}
@@ -25,14 +18,19 @@ void TextCacheBuilder::Add(const char* key_bytes, const char16_t* text) {
 }
 
 TextCache TextCacheBuilder::Finish() {
-  // Equal keys keep the order they were added in; the last one wins.
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
   TextCache cache;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i + 1 < entries_.size() && entries_[i + 1].key == entries_[i].key) continue;
-    cache.keys_.push_back(entries_[i].key);
-    cache.offsets_.push_back(entries_[i].offset);
+  if (!entries_.empty()) {
+    size_t slots = 16;
+    while (slots < 2 * entries_.size()) slots *= 2;
+    cache.slots_.assign(slots, {0, 0});
+    const size_t mask = slots - 1;
+    // In the order added: a key added again takes the later text.
+    for (const Entry& e : entries_) {
+      size_t i = KeyWordHash(e.key) & mask;
+      while (cache.slots_[i].key != 0 && cache.slots_[i].key != e.key) i = (i + 1) & mask;
+      if (cache.slots_[i].key == 0) ++cache.size_;
+      cache.slots_[i] = {e.key, e.offset};
+    }
   }
   cache.texts_ = std::move(texts_);
   entries_.clear();

@@ -14,16 +14,28 @@
 class TextCache {
  public:
   // The text of `key` (as the host stores it), or null when no table had it.
-  const char16_t* Find(KeyWord key) const;
-  size_t size() const { return keys_.size(); }
+  const char16_t* Find(KeyWord key) const {
+    if (slots_.empty() || key == 0) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = KeyWordHash(key) & mask;; i = (i + 1) & mask) {
+      if (slots_[i].key == key) return texts_.data() + slots_[i].offset;
+      if (slots_[i].key == 0) return nullptr;
+    }
+  }
+  size_t size() const { return size_; }
   // 16-bit units held, terminators included.
   size_t text_units() const { return texts_.size(); }
 
  private:
   friend class TextCacheBuilder;
-  std::vector<KeyWord> keys_;      // sorted, unique
-  std::vector<uint32_t> offsets_;  // of each key's text in texts_
-  std::vector<char16_t> texts_;    // every text with its terminating 0
+  // An open-addressing index: a power of two of slots, at most half used.
+  struct Slot {
+    KeyWord key;      // 0: free
+    uint32_t offset;  // of the key's text in texts_
+  };
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+  std::vector<char16_t> texts_;  // every text with its terminating 0
 };
 
 class TextCacheBuilder {
