@@ -104,6 +104,8 @@ with_config() {  # SCENARIO NAME LINE [FOLDER]
 }
 with_config replays "DisableReplays" "DisableReplays = true"
 with_config missions "MissionRandomizer" "MissionRandomizer = true"
+with_config voice "VoiceLineRandomizer with MatchSubtitles" "VoiceLineRandomizer = true MatchSubtitles"
+with_config script-vehicles-text "ScriptVehiclesRandomizer alone" "ScriptVehiclesRandomizer = true"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

@@ -20,6 +20,7 @@
 
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
+#include "wine_check/voice_scenario.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -315,7 +316,7 @@ void CheckMissionHandlers() {
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions") {
+      scenario != "missions" && !IsVoiceScenario(scenario)) {
     std::printf("usage: standin_host no-data|default-config|replays|missions\n");
     return 2;
   }
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
     CheckMissionSitesRedirected(ModuleImage(plugin));
     CheckMissionHandlers();
   }
+  if (IsVoiceScenario(scenario)) Failures += RunVoiceScenario(scenario, plugin);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;
