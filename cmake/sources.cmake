@@ -10,6 +10,7 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_tables.cpp
   src/voice/subtitle_keys.cpp
   src/voice/subtitle_map.cpp
+  src/voice/text_answer.cpp
   src/voice/text_cache.cpp
   src/voice/voice_line_rules.cpp
 )

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "host/call_forms.h"
 #include "voice/subtitle_map.h"
+#include "voice/text_answer.h"
 #include "voice/text_cache.h"
 #include "voice/text_keys.h"
 #include "voice/voice_host.h"
@@ -20,26 +21,17 @@ namespace {
 
 constexpr uint32_t kSharedPrintSite = 0x44AFE7;
 
-// Writable, like every text the host is given; nothing is ever written.
-constinit char16_t EmptyText[1] = {u'\0'};
+static_assert(host::kTextEntrySize == kTextEntrySize);
+static_assert(host::kTextEntryKey == kTextEntryKeyOffset);
 
-// The two instructions that name one kind of vehicle, for missions whose
-// vehicles are now random.
-constexpr KeyWord kAnyVehicleKey = KeyWordAt("TAXW1_5");
-constexpr KeyWord kStealVehicleKey = KeyWordAt("CUB4_26");
-constinit char16_t AnyVehicleText[] = u"~g~You need to be in a vehicle!";
-constinit char16_t StealVehicleText[] =
-    u"~g~Take Pepe, head North into Little Haiti and steal a vehicle.";
+const char16_t* HostText(uint32_t address) {
+  return reinterpret_cast<const char16_t*>(uintptr_t{address});
+}
 
-// Copies one host table; a count of zero or less, or no entries, is an
-// empty table.
-void CopyTable(TextCacheBuilder& builder, const uint8_t* entries, int16_t count) {
-  if (entries == nullptr) return;
-  for (int16_t i = 0; i < count; ++i) {
-    const uint8_t* entry = entries + static_cast<size_t>(i) * host::kTextEntrySize;
-    builder.Add(reinterpret_cast<const char*>(entry + host::kTextEntryKey),
-                host::Field<const char16_t*>(entry, host::kTextEntryText));
-  }
+// Copies one table of the text object: its entries and its 16-bit count.
+void CopyTable(TextCacheBuilder& builder, void* text_object, uint32_t entries, uint32_t count) {
+  CopyTextTable(builder, host::Field<const uint8_t*>(text_object, entries),
+                host::Field<int16_t>(text_object, count), HostText);
 }
 
 // Copies the main table, then every mission table loaded in turn; the last
@@ -47,12 +39,10 @@ void CopyTable(TextCacheBuilder& builder, const uint8_t* entries, int16_t count)
 // lookup tries again (the host may not have loaded its texts yet).
 const TextCache* FillTextCache(void* text_object) {
   TextCacheBuilder builder;
-  CopyTable(builder, host::Field<const uint8_t*>(text_object, host::kMainTextEntries),
-            host::Field<int16_t>(text_object, host::kMainTextCount));
+  CopyTable(builder, text_object, host::kMainTextEntries, host::kMainTextCount);
   for (const char* table : host::kMissionTextTables) {
     host::CallMember<void>(host::kLoadMissionText, text_object, table);
-    CopyTable(builder, host::Field<const uint8_t*>(text_object, host::kMissionTextEntries),
-              host::Field<int16_t>(text_object, host::kMissionTextCount));
+    CopyTable(builder, text_object, host::kMissionTextEntries, host::kMissionTextCount);
   }
   if (builder.added() == 0) return nullptr;
   return new TextCache(builder.Finish());
@@ -70,18 +60,8 @@ const char16_t* HOST_MEMBER TextLookupCall(void* text_object, const char* key) {
       // Out of memory: tried again at the next lookup.
     }
   }
-  if (key == nullptr) return EmptyText;
-  KeyWord k = KeyWordAt(key);
-  if (ScriptVehicleConfig.ScriptVehiclesRandomizer) {
-    if (k == kAnyVehicleKey) return AnyVehicleText;
-    if (k == kStealVehicleKey) return StealVehicleText;
-  }
-  KeyWord shown;
-  if (SubtitleMap.Find(LowerKeyWord(k), shown)) k = shown;
-  k = UpperKeyWord(k);
-  if (k == 0 || FilledTextCache == nullptr) return EmptyText;
-  const char16_t* text = FilledTextCache->Find(k);
-  return text != nullptr ? text : EmptyText;
+  return AnswerText(FilledTextCache, SubtitleMap, key,
+                    ScriptVehicleConfig.ScriptVehiclesRandomizer);
 }
 
 void InstallTextLookup() {
