@@ -58,5 +58,4 @@ std::vector<std::string>& MissionTextLoads();
 // `bytes` copied so that they end where a protected page begins.
 const char* AtPageEnd(const std::string& bytes);
 
-
 }  // namespace substitute

@@ -3,7 +3,8 @@
 // gives the code part its read+execute protection, loads the real plug-in as
 // a plug-in loader does, and then checks what the plug-in changed. In the
 // "missions" scenario it also calls the mission handlers through their sites
-// as the host does, with fake host routines behind them.
+// as the host does, with fake host routines behind them; the voice scenarios
+// (voice_scenario.cpp) do the same for the voice line and text handlers.
 //
 // Usage: standin_host SCENARIO, with the plug-in beside the executable and
 // the game folder prepared for the scenario. Exit code 0: every check passed.
