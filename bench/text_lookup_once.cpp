@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
   const size_t bytes = bench::AllocatedBytes();
   const size_t allocations = bench::AllocationCount();
   FillOnce(b);
-  std::printf("fill: %zu heap bytes in %zu allocations, %zu keys\n",
+  std::printf("fill: %zu heap bytes in %zu allocations, %zu keys, %zu text bytes kept\n",
               bench::AllocatedBytes() - bytes, bench::AllocationCount() - allocations,
-              FilledTextCache->size());
+              FilledTextCache->size(), FilledTextCache->text_units() * sizeof(char16_t));
   const size_t before = bench::AllocationCount();
   const uintptr_t sum = BareLoop(b, n) + HitLoop(b, n) + MappedLoop(b, n) + MissLoop(b, n);
   std::printf("%d lookups each way, %zu allocations (%u)\n", n, bench::AllocationCount() - before,

@@ -33,6 +33,7 @@ TextCache TextCacheBuilder::Finish() {
     }
   }
   cache.texts_ = std::move(texts_);
+  cache.texts_.shrink_to_fit();
   entries_.clear();
   texts_.assign(1, u'\0');
   return cache;

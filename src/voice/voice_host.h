@@ -12,7 +12,7 @@ namespace host {
 // routine removes its two arguments. Its result is assumed to be a 32-bit
 // value in EAX, which the plug-in passes back unchanged.
 constexpr uint32_t kLoadVoiceLine = 0x5F9820;
-// Assumed: the routine is done with the name when it returns, so the
+// The routine is assumed to be done with the name when it returns, so the
 // plug-in's copy of the chosen name need live only until then.
 
 // The host's line table: 8-byte entries, the first word of entry i points
@@ -23,8 +23,8 @@ constexpr uint32_t kVoiceLineTable = 0x6AFF18;
 constexpr size_t kVoiceLineEntrySize = 8;
 
 // Loads the mission text table of the given name into the text object's
-// mission slot: member on the text object, (const char* name). Assumed: the
-// routine removes its one argument and its result means nothing to us.
+// mission slot: member on the text object, (const char* name). The routine
+// is assumed to remove its one argument; its result is not used.
 constexpr uint32_t kLoadMissionText = 0x585150;
 
 // The text object's tables: entries and count of the main table and of the
@@ -40,7 +40,7 @@ constexpr uint32_t kMissionTextCount = 0x14;
 constexpr size_t kTextEntrySize = 12;
 constexpr uint32_t kTextEntryText = 0x00;
 constexpr uint32_t kTextEntryKey = 0x04;
-// Assumed: at most 8 bytes belong to a key asked for at the hooked sites,
+// A key asked for at the hooked sites is assumed to have at most 8 bytes,
 // as in the host's entries; it is read up to its NUL or 8 bytes.
 
 // The host's 16-bit characters are char16_t here: wchar_t has 32 bits in
