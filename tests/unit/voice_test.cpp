@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/random.h"
 #include "voice/subtitle_keys.h"
 #include "voice/subtitle_map.h"
 #include "voice/text_cache.h"
@@ -42,6 +43,16 @@ TEST(SubtitleKeyTable, HoldsThe314ListedLinesSortedAndUnique) {
   EXPECT_EQ(names.size(), 314u);
   EXPECT_EQ(SubtitleKeyTable.front().name, "ass_1");
   EXPECT_EQ(SubtitleKeyTable.back().name, "tex1_6");
+  // The whole list, as "name=key;" in name order, hashed: an edit of any
+  // pair shows here.
+  std::string all;
+  for (const SubtitleKeyPair& p : SubtitleKeyTable) {
+    all += p.name;
+    all += '=';
+    all += p.key;
+    all += ';';
+  }
+  EXPECT_EQ(TextSeed(all), 0xCC7C0A93u);
 }
 
 TEST(SubtitleKeyTable, KeysForListedAndUnlistedNames) {
