@@ -8,7 +8,7 @@
 // called by the plug-in and its address is not needed. The stand-in hosts
 // put a trap routine of their own at this address of the host's code range
 // and lay out the four sites to call it.
-inline constexpr uint32_t kTextLookupStandIn = 0x63FF00;
+inline constexpr uint32_t kTextLookupStandIn = 0x63FF70;
 
 inline constexpr HostCallSite kVoiceCallSites[] = {
     {0x45AB6B, 0x5F9820},            // a mission voice line is loaded by name
