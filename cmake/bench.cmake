@@ -142,3 +142,20 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
       $<TARGET_FILE:character_handlers_once> 20000)
   set_tests_properties(character_handlers_callgrind PROPERTIES LABELS bench)
 endif()
+
+# The text lookup at the print sites, which runs for every text shown.
+add_library(hqx_text_lookup_setup STATIC bench/text_lookup_setup.cpp)
+target_link_libraries(hqx_text_lookup_setup PUBLIC hqx_substitute_host)
+if(HQX_BENCHMARK_LIBRARY)
+  add_executable(text_lookup_bench bench/text_lookup_bench.cpp bench/allocation_count.cpp)
+  target_link_libraries(text_lookup_bench PRIVATE hqx_text_lookup_setup
+    ${HQX_BENCHMARK_LIBRARY} pthread)
+endif()
+add_executable(text_lookup_once bench/text_lookup_once.cpp bench/allocation_count.cpp)
+target_link_libraries(text_lookup_once PRIVATE hqx_text_lookup_setup)
+if(HQX_VALGRIND AND NOT HQX_SANITIZE)
+  add_test(NAME text_lookup_callgrind
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/callgrind_text_lookup.sh
+      $<TARGET_FILE:text_lookup_once> 20000)
+  set_tests_properties(text_lookup_callgrind PROPERTIES LABELS bench)
+endif()

@@ -17,6 +17,11 @@ set(HQX_HOST_FREE_SOURCES
   src/vehicles/vehicle_classes.cpp
   src/vehicles/pattern_table.cpp
   src/vehicles/world_vehicle_rules.cpp
+  src/voice/subtitle_keys.cpp
+  src/voice/subtitle_map.cpp
+  src/voice/text_answer.cpp
+  src/voice/text_cache.cpp
+  src/voice/voice_line_rules.cpp
 )
 
 # Everything else under the feature folders touches the host (patching,

@@ -85,6 +85,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_include_directories(cutscene_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   target_link_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  # The copy of the host's text tables and the text lookup's answers.
+  add_executable(text_lookup_fuzz EXCLUDE_FROM_ALL fuzz/text_lookup_fuzz.cpp
+    src/voice/text_cache.cpp src/voice/text_answer.cpp src/voice/subtitle_map.cpp)
+  target_include_directories(text_lookup_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(text_lookup_fuzz PRIVATE ${HQX_NO_CONSTINIT})
+  target_compile_options(text_lookup_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+  target_link_options(text_lookup_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
   add_custom_target(fuzz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus
     COMMAND config_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=1048576
@@ -94,7 +101,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     COMMAND cutscene_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
       -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-cutscene-
       ${CMAKE_BINARY_DIR}/fuzz-cutscene-corpus ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus
-    DEPENDS config_reader_fuzz cutscene_reader_fuzz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-text-corpus
+    COMMAND text_lookup_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-text-
+      ${CMAKE_BINARY_DIR}/fuzz-text-corpus ${CMAKE_SOURCE_DIR}/fuzz/text_corpus
+    DEPENDS config_reader_fuzz cutscene_reader_fuzz text_lookup_fuzz
     USES_TERMINAL)
 
   # The plug-in's reader of the main module's headers.

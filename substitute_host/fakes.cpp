@@ -97,6 +97,7 @@ void LayOutFakes() {
   LayOutWorldVehicleFakes();
   LayOutCharacterFakes();
   EndFakeLayOut();
+  LayOutVoiceFakes();
 }
 
 }  // namespace substitute

@@ -32,6 +32,7 @@ struct ModelFakeHooks {
   void (*load_all)() = nullptr;
 };
 void SetModelFakeHooks(ModelFakeHooks hooks);
+void LayOutVoiceFakes();
 
 // The parameter collector 0x451010 (member on a script thread, two
 // arguments) fills the host's parameter array 0x7D7438 with the values

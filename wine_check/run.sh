@@ -173,6 +173,8 @@ printf 'PlayerRandomizer = true RandomizePlayerOutfits IncludeSpecialModels Rand
 printf 'cgona\r\ncgonb\r\n' >"$folder/harlequinox/CutsceneModels.txt"
 run_standin "$folder" characters
 result "character randomizers" $status
+with_config voice "VoiceLineRandomizer with MatchSubtitles" "VoiceLineRandomizer = true MatchSubtitles"
+with_config script-vehicles-text "ScriptVehiclesRandomizer alone" "ScriptVehiclesRandomizer = true"
 # A game folder whose name is not ASCII: the plug-in finds its data folder
 # through the same narrow path the system gave it.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"

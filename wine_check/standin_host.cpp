@@ -3,7 +3,8 @@
 // gives the code part its read+execute protection, loads the real plug-in as
 // a plug-in loader does, and then checks what the plug-in changed. In the
 // "missions" scenario it also calls the mission handlers through their sites
-// as the host does, with fake host routines behind them.
+// as the host does, with fake host routines behind them; the voice scenarios
+// (voice_scenario.cpp) do the same for the voice line and text handlers.
 //
 // Usage: standin_host SCENARIO, with the plug-in beside the executable and
 // the game folder prepared for the scenario. Exit code 0: every check passed.
@@ -29,6 +30,7 @@ bool IsWeaponsScenario(const std::string& scenario);
 int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path);
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
+#include "wine_check/voice_scenario.h"
 
 extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
                                uint32_t* removed);
@@ -340,10 +342,11 @@ int main(int argc, char** argv) {
     return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
       scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
-      scenario != "vehicles" && scenario != "world-vehicles" && scenario != "characters") {
+      scenario != "vehicles" && scenario != "world-vehicles" && scenario != "characters" &&
+      !IsVoiceScenario(scenario)) {
     std::printf(
         "usage: standin_host no-data|default-config|replays|missions|autosave|colours|vehicles|"
-        "world-vehicles|characters\n");
+        "world-vehicles|characters|voice...\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -382,6 +385,7 @@ int main(int argc, char** argv) {
     const Image image = ModuleImage(plugin);
     Failures += CheckCharacterHandlers(image.begin, image.end);
   }
+  if (IsVoiceScenario(scenario)) Failures += RunVoiceScenario(scenario, plugin);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
   return Failures == 0 ? 0 : 1;

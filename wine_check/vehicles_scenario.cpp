@@ -21,6 +21,10 @@ extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* a
 
 namespace {
 
+// The print command whose two mission texts name no vehicle with script
+// vehicles on.
+constexpr uint32_t kMissionTextSite = 0x44AFE7;
+
 constexpr uintptr_t kImageBegin = 0x400000;
 constexpr uintptr_t kImageEnd = 0xB00000;
 constexpr uint32_t kFlagByte = 0x59EF9A;
@@ -106,8 +110,10 @@ int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& befor
     bool inside = false;
     for (const HostCallSite& s : kScriptVehicleCallSites)
       inside = inside || (p >= s.site && p < s.site + 5);
-    // The always-on fixes are patched whatever the configuration says.
+    // The always-on fixes are patched whatever the configuration says, and
+    // the print site of the two mission texts goes with script vehicles.
     for (uint32_t site : kAlwaysPatchedSites) inside = inside || (p >= site && p < site + 5);
+    inside = inside || (p >= kMissionTextSite && p < kMissionTextSite + 5);
     if (!inside) change = p;
   }
   Check(change == 0, "no other host byte changed", change ? "changed at " + Hex(change) : "");

@@ -15,6 +15,7 @@
 #include "missions/mission_sites.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
+#include "voice/voice_sites.h"
 #include "weapons/weapon_sites.h"
 
 // The five-byte instruction that lets the host play replays (a CALL in the
@@ -29,6 +30,7 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
     kTrafficCallSites,  // traffic, police cars, roadblocks, RC characters
     kWeaponCallSites,
     kColourCallSites,
+    kVoiceCallSites,
     kPickupCallSites,
     kCharacterCallSites,
     kMissionCallSites,

@@ -15,6 +15,7 @@
 #include "missions/mission_randomizer.h"
 #include "vehicles/script_vehicles.h"
 #include "vehicles/world_vehicles.h"
+#include "voice/voice_randomizer.h"
 #include "weapons/weapons_randomizer.h"
 
 namespace {
@@ -52,6 +53,8 @@ void PluginStartUp() {
   InstallVehicleColours();
   InstallHudColours();
   InstallEffectColours();
+  InstallVoiceLineRandomizer();
+  InstallTextLookup();
   InstallPickupsRandomizer();
   InstallPlayerRandomizer();
   InstallPedRandomizer();

@@ -1,8 +1,10 @@
 // Start-up in the substitute host: what the plug-in changes in host code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "../common/every_key_true.h"
@@ -15,6 +17,7 @@
 #include "substitute_host/plugin_launcher.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
+#include "voice/voice_sites.h"
 
 using namespace substitute;
 
@@ -133,3 +136,47 @@ INSTANTIATE_TEST_SUITE_P(
             "ModifyCredits = false", "Autosave = true", {0x44FC32, 0x456992}, {0x544842}},
         FrameFeatureCase{
             "ModifyCredits = false", "Autosave = false", {}, {0x544842, 0x44FC32, 0x456992}}));
+// Which voice and text sites each combination of keys patches; the others
+// keep their CALL to the host.
+struct VoiceWiring {
+  const char* name;
+  std::vector<const char*> config;
+  std::vector<uint32_t> patched;
+};
+
+class VoiceSites : public ::testing::TestWithParam<VoiceWiring> {};
+
+TEST_P(VoiceSites, ArePatchedAsTheKeysSay) {
+  std::vector<std::string> lines(GetParam().config.begin(), GetParam().config.end());
+  std::string config;
+  for (const std::string& line : lines) config += line + "\n";
+  StartPlugin({.config = config});
+  for (const HostCallSite& s : kVoiceCallSites) {
+    const bool patched = std::find(GetParam().patched.begin(), GetParam().patched.end(), s.site) !=
+                         GetParam().patched.end();
+    EXPECT_EQ(HostBytes(s.site)[0], 0xE8);
+    if (patched)
+      EXPECT_FALSE(InHostImage(RelativeTarget(s.site))) << std::hex << s.site;
+    else
+      EXPECT_EQ(RelativeTarget(s.site), s.routine) << std::hex << s.site;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VoiceSites,
+    ::testing::Values(VoiceWiring{"VoiceLinesAndSubtitles",
+                                  {"VoiceLineRandomizer = true", "MatchSubtitles = true"},
+                                  {0x45AB6B, 0x44AF4B, 0x45328A, 0x45A645, 0x44AFE7}},
+                      VoiceWiring{"VoiceLinesOnly",
+                                  {"VoiceLineRandomizer = true", "MatchSubtitles = false"},
+                                  {0x45AB6B, 0x44AFE7}},
+                      VoiceWiring{"ScriptVehiclesOnly",
+                                  {"VoiceLineRandomizer = false", "MatchSubtitles = true",
+                                   "ScriptVehiclesRandomizer = true"},
+                                  {0x44AFE7}},
+                      VoiceWiring{"SubtitlesWithoutVoiceLines", {"MatchSubtitles = true"}, {}},
+                      VoiceWiring{"Both",
+                                  {"VoiceLineRandomizer = true", "MatchSubtitles = true",
+                                   "ScriptVehiclesRandomizer = true"},
+                                  {0x45AB6B, 0x44AF4B, 0x45328A, 0x45A645, 0x44AFE7}}),
+    [](const ::testing::TestParamInfo<VoiceWiring>& info) { return info.param.name; });

@@ -1,0 +1,42 @@
+// The text lookup, which runs for every text the hooked print commands show,
+// each frame while it is on screen: against a routine that returns at once,
+// and never allocating.
+#include <benchmark/benchmark.h>
+
+#include "allocation_count.h"
+#include "text_lookup_setup.h"
+
+namespace {
+
+const bench::TextLookupBench& Bench() {
+  static const bench::TextLookupBench b = [] {
+    bench::TextLookupBench prepared = bench::PrepareTextLookup();
+    bench::FillTextCacheNow(prepared);
+    return prepared;
+  }();
+  return b;
+}
+
+void Measure(benchmark::State& state, bench::LookupRoutine routine, const char* key) {
+  void* text_object = Bench().text_object;
+  const size_t before = bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(routine(text_object, key));
+  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
+                                           static_cast<double>(state.iterations());
+}
+
+void BareRoutine(benchmark::State& state) { Measure(state, Bench().bare, Bench().hit); }
+BENCHMARK(BareRoutine);
+
+void TextLookupCallHit(benchmark::State& state) { Measure(state, Bench().site, Bench().hit); }
+BENCHMARK(TextLookupCallHit);
+
+void TextLookupCallMapped(benchmark::State& state) { Measure(state, Bench().site, Bench().mapped); }
+BENCHMARK(TextLookupCallMapped);
+
+void TextLookupCallMiss(benchmark::State& state) { Measure(state, Bench().site, Bench().missed); }
+BENCHMARK(TextLookupCallMiss);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#include "voice/text_answer.h"
+
+namespace {
+
+// Writable, like every text the host is given; nothing is ever written.
+constinit char16_t EmptyText[1] = {u'\0'};
+
+// The two instructions that name one kind of vehicle, for missions whose
+// vehicles are random.
+constexpr KeyWord kAnyVehicleKey = KeyWordAt("TAXW1_5");
+constexpr KeyWord kStealVehicleKey = KeyWordAt("CUB4_26");
+constinit char16_t AnyVehicleText[] = u"~g~You need to be in a vehicle!";
+constinit char16_t StealVehicleText[] =
+    u"~g~Take Pepe, head North into Little Haiti and steal a vehicle.";
+
+}  // namespace
+
+const char16_t* EmptyTextAnswer() { return EmptyText; }
+
+const char16_t* AnswerText(const TextCache* cache, const SubtitleKeyMap& subtitles, const char* key,
+                           bool fixed_texts) {
+  if (key == nullptr) return EmptyText;
+  KeyWord k = KeyWordAt(key);
+  if (fixed_texts) {
+    if (k == kAnyVehicleKey) return AnyVehicleText;
+    if (k == kStealVehicleKey) return StealVehicleText;
+  }
+  KeyWord shown;
+  if (subtitles.Find(LowerKeyWord(k), shown)) k = shown;
+  k = UpperKeyWord(k);
+  if (cache == nullptr) return EmptyText;
+  const char16_t* text = cache->Find(k);
+  return text != nullptr ? text : EmptyText;
+}

@@ -1,0 +1,43 @@
+// What the hooked print sites show for a key, and how one host text table
+// is copied: host-free, so that the tests and the fuzz target run the same
+// code as the handler on any bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "voice/subtitle_map.h"
+#include "voice/text_cache.h"
+#include "voice/text_keys.h"
+
+// A host table entry: a 32-bit pointer to the text, then 8 key bytes.
+inline constexpr size_t kTextEntrySize = 12;
+inline constexpr size_t kTextEntryKeyOffset = 4;
+
+// Copies the `count` entries at `entries` into `builder`; a count of zero
+// or less, or null entries, is an empty table. `text_at` turns an entry's
+// 32-bit text pointer into the text (null: the empty text). Keys are read
+// within their 8 bytes.
+template <typename TextAt>
+void CopyTextTable(TextCacheBuilder& builder, const uint8_t* entries, int16_t count,
+                   TextAt text_at) {
+  if (entries == nullptr) return;
+  for (int16_t i = 0; i < count; ++i) {
+    const uint8_t* entry = entries + static_cast<size_t>(i) * kTextEntrySize;
+    uint32_t text;
+    std::memcpy(&text, entry, sizeof text);
+    builder.Add(reinterpret_cast<const char*>(entry + kTextEntryKeyOffset), text_at(text));
+  }
+}
+
+// The text for `key` (read up to its NUL or 8 bytes, never written):
+// with `fixed_texts`, "TAXW1_5" and "CUB4_26" spelt exactly get the
+// instructions that ask for any vehicle; any other key is lowercased, sent
+// once through `subtitles`, uppercased and looked up in `cache`. A null,
+// empty or unknown key, or no cache, gives the empty text.
+const char16_t* AnswerText(const TextCache* cache, const SubtitleKeyMap& subtitles, const char* key,
+                           bool fixed_texts);
+
+// The texts AnswerText hands out that are not in a cache.
+const char16_t* EmptyTextAnswer();

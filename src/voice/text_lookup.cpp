@@ -1,0 +1,70 @@
+// The host's text lookup at the print commands that show subtitles and
+// mission instructions: answered from a copy of all the host's text tables,
+// so that a subtitle from another mission's table can be shown, and with
+// two instructions reworded when script vehicles are randomized.
+#include <cstdint>
+
+#include "frame/patching.h"
+#include "frame/settings.h"
+#include "host/call_forms.h"
+#include "voice/subtitle_map.h"
+#include "voice/text_answer.h"
+#include "voice/text_cache.h"
+#include "voice/text_keys.h"
+#include "voice/voice_host.h"
+#include "voice/voice_randomizer.h"
+#include "voice/voice_sites.h"
+
+constinit const TextCache* FilledTextCache = nullptr;
+
+namespace {
+
+constexpr uint32_t kSharedPrintSite = 0x44AFE7;
+
+static_assert(host::kTextEntrySize == kTextEntrySize);
+static_assert(host::kTextEntryKey == kTextEntryKeyOffset);
+
+const char16_t* HostText(uint32_t address) {
+  return reinterpret_cast<const char16_t*>(uintptr_t{address});
+}
+
+// Copies one table of the text object: its entries and its 16-bit count.
+void CopyTable(TextCacheBuilder& builder, void* text_object, uint32_t entries, uint32_t count) {
+  CopyTextTable(builder, host::Field<const uint8_t*>(text_object, entries),
+                host::Field<int16_t>(text_object, count), HostText);
+}
+
+// Copies the main table, then every mission table loaded in turn; the last
+// one stays loaded. Null when no table had an entry, so that the next
+// lookup tries again (the host may not have loaded its texts yet).
+const TextCache* FillTextCache(void* text_object) {
+  TextCacheBuilder builder;
+  CopyTable(builder, text_object, host::kMainTextEntries, host::kMainTextCount);
+  for (const char* table : host::kMissionTextTables) {
+    host::CallMember<void>(host::kLoadMissionText, text_object, table);
+    CopyTable(builder, text_object, host::kMissionTextEntries, host::kMissionTextCount);
+  }
+  if (builder.added() == 0) return nullptr;
+  return new TextCache(builder.Finish());
+}
+
+}  // namespace
+
+// Replaces the host's text lookup at 0x44AF4B, 0x45328A, 0x45A645 and
+// 0x44AFE7: the host looks up every text these print commands show here.
+const char16_t* HOST_MEMBER TextLookupCall(void* text_object, const char* key) {
+  if (FilledTextCache == nullptr && text_object != nullptr) {
+    try {
+      FilledTextCache = FillTextCache(text_object);
+    } catch (...) {
+      // Out of memory: tried again at the next lookup.
+    }
+  }
+  return AnswerText(FilledTextCache, SubtitleMap, key,
+                    ScriptVehicleConfig.ScriptVehiclesRandomizer);
+}
+
+void InstallTextLookup() {
+  if (!VoiceLineConfig.VoiceLineRandomizer && !ScriptVehicleConfig.ScriptVehiclesRandomizer) return;
+  RedirectCall(ListedSite(kVoiceCallSites, kSharedPrintSite), TextLookupCall);
+}

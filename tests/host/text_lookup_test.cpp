@@ -1,0 +1,198 @@
+// The text lookup at the four print sites: the fill from the host's text
+// object, the lookups, the two fixed texts, and what bad host tables and
+// keys do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "substitute_host/call_log.h"
+#include "substitute_host/plugin_launcher.h"
+#include "substitute_host/site_call.h"
+#include "substitute_host/voice_fakes.h"
+#include "voice/voice_host.h"
+#include "voice/voice_randomizer.h"
+
+using namespace substitute;
+
+namespace {
+
+constexpr uint32_t kSubtitleSite = 0x44AF4B;
+constexpr uint32_t kSharedPrintSite = 0x44AFE7;
+constexpr uint32_t kTextSites[] = {0x44AF4B, 0x45328A, 0x45A645, 0x44AFE7};
+
+const char16_t* Lookup(const char* key, uint32_t site = kSharedPrintSite) {
+  const uint32_t text = CallSiteMember(site, TextObject(), {key});
+  return reinterpret_cast<const char16_t*>(uintptr_t{text});
+}
+
+std::string Ascii(const char16_t* text) {
+  std::string s;
+  for (; *text; ++text) s += static_cast<char>(*text);
+  return s;
+}
+
+// The text shown for `key`, asked for from a buffer of its own.
+std::string Shown(const std::string& key, uint32_t site = kSharedPrintSite) {
+  std::vector<char> buffer(key.begin(), key.end());
+  buffer.push_back('\0');
+  return Ascii(Lookup(buffer.data(), site));
+}
+
+void Start(std::initializer_list<const char*> lines) {
+  StartPlugin({.config = ConfigLines(lines)});
+  HostCalls().clear();
+  MissionTextLoads().clear();
+}
+
+std::vector<std::string> AllMissionTables() {
+  return {std::begin(host::kMissionTextTables), std::end(host::kMissionTextTables)};
+}
+
+const char* VoiceOn = "VoiceLineRandomizer = true";
+const char* SubtitlesOn = "MatchSubtitles = true";
+
+}  // namespace
+
+// --- The fill ------------------------------------------------------------------
+
+// The main table first, then the 77 mission tables in their order, each
+// loaded on the host's text object; a key in several tables ends with the
+// last one's text; the last table stays loaded; all of it once.
+TEST(TextLookup, TheFillCopiesEveryTableOnceInOrderAndTheLastTableWins) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MAIN1", u"main one"}, {"BOTH", u"from main"}, {"ALL3", u"main"}}});
+  SetMissionTextTable("ASSIN1", {{{"ASS1_1", u"assin"}, {"BOTH", u"from assin1"}}});
+  SetMissionTextTable("PORN1", {{{"ALL3", u"porn1"}}});
+  SetMissionTextTable("TAXIWA3", {{{"TAXW3_1", u"taxi"}, {"ALL3", u"taxiwa3"}}});
+  EXPECT_EQ(Shown("MAIN1"), "main one");
+  EXPECT_EQ(MissionTextLoads(), AllMissionTables());
+  for (const HostCall& c : CallsTo(kLoadMissionText))
+    EXPECT_EQ(c.object, reinterpret_cast<uintptr_t>(TextObject()));
+  EXPECT_EQ(Shown("BOTH"), "from assin1");
+  EXPECT_EQ(Shown("ALL3"), "taxiwa3");
+  EXPECT_EQ(Shown("ASS1_1"), "assin");
+  EXPECT_EQ(Shown("TAXW3_1"), "taxi");
+  // The host's mission slot holds "TAXIWA3".
+  EXPECT_EQ(host::Field<int16_t>(TextObject(), host::kMissionTextCount), 2);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u) << "filled once";
+}
+
+// Texts not loaded yet: nothing is kept, the lookup answers the empty text,
+// and the next lookup tries again.
+TEST(TextLookup, AFillThatFindsNoTextIsTriedAgainAtTheNextLookup) {
+  Start({VoiceOn, SubtitlesOn});
+  EXPECT_EQ(Shown("MAIN1"), "");
+  EXPECT_EQ(FilledTextCache, nullptr);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u);
+  SetMainTextTable({{{"MAIN1", u"main one"}}});
+  SetMissionTextTable("HOTEL", {{{"HOT_1", u"hotel"}}});
+  EXPECT_EQ(Shown("MAIN1"), "main one");
+  EXPECT_EQ(Shown("HOT_1"), "hotel");
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 154u);
+  EXPECT_EQ(Shown("MISSING"), "");
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 154u);
+}
+
+// Counts are 16 signed bits (the fakes put junk above them); zero or less,
+// or a null entry pointer, is an empty table; a null text is the empty
+// text; an 8-byte key without NUL ends at its entry. Every table ends at a
+// protected page, so a read past it fails the test.
+TEST(TextLookup, BadHostTablesAreReadWithinTheirEntries) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MAIN1", u"main one"}, {"NOTEXT", std::nullopt}, {"EIGHTKEY", u"eight"}}});
+  SetMissionTextTable("ASSIN1", {.entries = {{"NEG", u"negative"}}, .count = -1});
+  SetMissionTextTable("ASSIN2", {.entries = {{"ZERO", u"zero"}}, .count = 0});
+  SetMissionTextTable("ASSIN3", {.entries = {{"NULL", u"null"}}, .null_entries = true});
+  SetMissionTextTable("ASSIN4", {.entries = {{"MIN", u"min"}}, .count = INT16_MIN});
+  SetMissionTextTable("ASSIN5", {{{"EMPTY", u""}, {"", u"no key"}, {"LAST8KEY", u"last"}}});
+  EXPECT_EQ(Shown("MAIN1"), "main one");
+  EXPECT_EQ(Shown("NOTEXT"), "");
+  EXPECT_EQ(Shown("EIGHTKEY"), "eight");
+  EXPECT_EQ(Shown("LAST8KEY"), "last");
+  EXPECT_EQ(Shown("EMPTY"), "");
+  EXPECT_EQ(Shown(""), "");
+  for (const char* key : {"NEG", "ZERO", "NULL", "MIN"}) EXPECT_EQ(Shown(key), "") << key;
+  EXPECT_EQ(FilledTextCache->size(), 5u);
+}
+
+// --- Lookups -------------------------------------------------------------------
+
+TEST(TextLookup, KeysAreFoundInAnyCaseAndNeverWritten) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"PIZ1_19", u"pizza"}}});
+  for (const char* key : {"PIZ1_19", "piz1_19", "Piz1_19"}) {
+    char buffer[12] = {};
+    std::memset(buffer, '#', sizeof buffer);
+    std::strcpy(buffer, key);
+    char before[12];
+    std::memcpy(before, buffer, sizeof buffer);
+    for (uint32_t site : kTextSites) EXPECT_EQ(Ascii(Lookup(buffer, site)), "pizza") << key;
+    EXPECT_EQ(std::memcmp(buffer, before, sizeof buffer), 0) << key;
+  }
+}
+
+// A null key, an empty key and a missing key get the empty text; the key is
+// read up to 8 bytes, so one without NUL at a page end is safe.
+TEST(TextLookup, NullEmptyMissingAndUnterminatedKeys) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"EIGHTKEY", u"eight"}, {"SEVEN_7", u"seven"}}});
+  EXPECT_EQ(Ascii(Lookup(nullptr)), "");
+  EXPECT_EQ(Shown(""), "");
+  EXPECT_EQ(Shown("NOSUCH"), "");
+  EXPECT_EQ(Ascii(Lookup(AtPageEnd("EIGHTKEY"))), "eight");
+  EXPECT_EQ(Ascii(Lookup(AtPageEnd(std::string("SEVEN_7\0", 8)))), "seven");
+  EXPECT_EQ(Ascii(Lookup(AtPageEnd(std::string("x\0", 2)))), "");
+  EXPECT_EQ(Shown("EIGHTKEYS"), "eight");  // the ninth byte is not part of the key
+}
+
+TEST(TextLookup, TextsHandedOutStayValidAfterThousandsOfMisses) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MAIN1", u"main one"}, {"MAIN2", u"main two"}}});
+  const char16_t* one = Lookup("MAIN1");
+  const char16_t* missing = Lookup("NONE");
+  for (int i = 0; i < 5000; ++i) {
+    char key[9];
+    std::snprintf(key, sizeof key, "M%d", i);
+    EXPECT_EQ(Ascii(Lookup(key)), "") << key;
+  }
+  EXPECT_EQ(Ascii(one), "main one");
+  EXPECT_EQ(Ascii(missing), "");
+  EXPECT_EQ(Lookup("MAIN1"), one);
+  EXPECT_EQ(Ascii(Lookup("MAIN2")), "main two");
+}
+
+// --- The two fixed texts -------------------------------------------------------
+
+TEST(TextLookup, WithScriptVehiclesTheTwoInstructionsAskForAnyVehicle) {
+  Start({"ScriptVehiclesRandomizer = true"});
+  SetMainTextTable({{{"TAXW1_5", u"Get a taxi!"}, {"CUB4_26", u"Steal a car."}}});
+  EXPECT_EQ(Shown("TAXW1_5"), "~g~You need to be in a vehicle!");
+  EXPECT_EQ(Shown("CUB4_26"), "~g~Take Pepe, head North into Little Haiti and steal a vehicle.");
+  // Only spelt exactly.
+  EXPECT_EQ(Shown("taxw1_5"), "Get a taxi!");
+  EXPECT_EQ(Shown("Cub4_26"), "Steal a car.");
+  EXPECT_EQ(Shown("TAXW1_50"), "");
+}
+
+TEST(TextLookup, WithoutScriptVehiclesTheInstructionsComeFromTheTables) {
+  Start({VoiceOn, SubtitlesOn, "ScriptVehiclesRandomizer = false"});
+  SetMainTextTable({{{"TAXW1_5", u"Get a taxi!"}, {"CUB4_26", u"Steal a car."}}});
+  for (uint32_t site : kTextSites) {
+    EXPECT_EQ(Shown("TAXW1_5", site), "Get a taxi!");
+    EXPECT_EQ(Shown("CUB4_26", site), "Steal a car.");
+  }
+}
+
+// The map is read for every key; its empty value is the empty key, whose
+// text is blank whatever the tables hold.
+TEST(TextLookup, AKeyMappedToNoSubtitleShowsABlank) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MOB52_A", u"mob"}, {"", u"not a key"}}});
+  SubtitleMap.Set("mob52_a", "");
+  EXPECT_EQ(Shown("MOB52_A", kSubtitleSite), "");
+  SubtitleMap.Set("mob52_a", "mob52_a");
+  EXPECT_EQ(Shown("MOB52_A", kSubtitleSite), "mob");
+}
