@@ -111,6 +111,15 @@ TEST_F(Doctor, EachProblemIsNamed) {
       {"default file to come",
        [this, second_site] { fs::remove(folder_ / "harlequinox/config.cfg"); }, "config", "ok",
        "writes the default file"},
+      {"cutscene groups to come",
+       [this, second_site] { File("PedRandomizer = true\n", "harlequinox/config.cfg"); },
+       "cutscene models", "warn", "keep their own models"},
+      {"cutscene groups",
+       [this, second_site] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         File("cgona\nnosuchname\n", "harlequinox/CutsceneModels.txt");
+       },
+       "cutscene models", "warn", "CutsceneModels.txt:2:"},
       {"a config warning", [this, second_site] { File("Slot = 12\n", "harlequinox/config.cfg"); },
        "config", "warn", "config.cfg:1:"},
   };

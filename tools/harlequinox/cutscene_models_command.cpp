@@ -13,6 +13,7 @@
 #include "characters/model_lists.h"
 #include "command_io.h"
 #include "commands.h"
+#include "cutscene_models_warnings.h"
 #include "quoting.h"
 
 namespace {
@@ -233,6 +234,20 @@ std::string JsonOutput(const CutsceneGroupList& groups) {
 }
 
 }  // namespace
+
+CutsceneModelsReport ExplainCutsceneModels(std::string bytes) {
+  ConvertLineEnds(bytes);
+  CutsceneGroupList groups;
+  groups.Read(bytes);
+  Reading reading = Explain(bytes);
+  ExplainNames(groups, reading.name_lines, reading.diagnostics);
+  std::stable_sort(reading.diagnostics.begin(), reading.diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  CutsceneModelsReport report{groups.GroupCount(), groups.NameCount(), {}};
+  for (Diagnostic& d : reading.diagnostics)
+    report.warnings.push_back({d.line, std::move(d.message)});
+  return report;
+}
 
 int CutsceneModelsCommand(int argc, char** argv) {
   FileArguments args;

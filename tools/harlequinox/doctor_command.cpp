@@ -17,6 +17,8 @@
 #include "command_io.h"
 #include "commands.h"
 #include "config_warnings.h"
+#include "cutscene_models_warnings.h"
+#include "frame/config_reader.h"
 #include "frame/image_headers.h"
 #include "frame/site_tables.h"
 #include "hqx_version.h"
@@ -49,6 +51,7 @@ constexpr const char* kUsage =
     "  loader       a plug-in loader seems to be there (a guess)\n"
     "  data folder  harlequinox/ is there, and writable when config.cfg is missing\n"
     "  config       config.cfg and every warning \"harlequinox config\" gives\n"
+    "  cutscene models  CutsceneModels.txt, when the settings read it\n"
     "\n"
     "  --json   print {\"checks\": [...], \"will_run\": ...} instead\n"
     "  --help   print this help\n"
@@ -254,9 +257,13 @@ std::vector<Check> ConfigChecks(const fs::path& folder) {
   const fs::path config = folder / "harlequinox" / "config.cfg";
   std::error_code error;
   if (!fs::is_directory(folder / "harlequinox", error)) return {};
-  if (!fs::exists(config, error))
+  if (!fs::exists(config, error)) {
+    // The plug-in writes the default file and reads it.
+    ResetSettings();
+    ReadConfigText(DefaultConfigText);
     return {{"config", Status::kOk,
              "config.cfg is not there: the plug-in writes the default file at the first start"}};
+  }
   std::ifstream in(config, std::ios::binary);
   if (!in) return {{"config", Status::kFail, "config.cfg cannot be read"}};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -264,6 +271,34 @@ std::vector<Check> ConfigChecks(const fs::path& folder) {
   for (const ConfigWarning& w : ExplainConfig(bytes))
     checks.push_back(
         {"config", Status::kWarn, "config.cfg:" + std::to_string(w.line) + ": " + w.message});
+  return checks;
+}
+
+// The groups file of the cutscene randomizer, read when "CutsceneRandomizer"
+// or "PedRandomizer" is on. Runs after ConfigChecks, which leaves the
+// settings as the file (or the default file to come) gives them.
+std::vector<Check> CutsceneModelsChecks(const fs::path& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder / "harlequinox", error)) return {};
+  if (!CutsceneConfig.CutsceneRandomizer && !PedConfig.PedRandomizer)
+    return {{"cutscene models", Status::kOk,
+             "not read: \"CutsceneRandomizer\" and \"PedRandomizer\" are off"}};
+  const fs::path file = folder / "harlequinox" / "CutsceneModels.txt";
+  if (!fs::exists(file, error))
+    return {{"cutscene models", Status::kWarn,
+             "CutsceneModels.txt is not there: cutscene characters keep their own models"}};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {{"cutscene models", Status::kWarn, "CutsceneModels.txt cannot be read"}};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const CutsceneModelsReport report = ExplainCutsceneModels(std::move(bytes));
+  std::vector<Check> checks = {{"cutscene models", report.groups == 0 ? Status::kWarn : Status::kOk,
+                                "CutsceneModels.txt gives " + std::to_string(report.groups) +
+                                    (report.groups == 1 ? " group of " : " groups of ") +
+                                    std::to_string(report.names) +
+                                    (report.names == 1 ? " name" : " names")}};
+  for (const ConfigWarning& w : report.warnings)
+    checks.push_back({"cutscene models", Status::kWarn,
+                      "CutsceneModels.txt:" + std::to_string(w.line) + ": " + w.message});
   return checks;
 }
 
@@ -333,6 +368,7 @@ int DoctorCommand(int argc, char** argv) {
   std::vector<Check> checks = {ExecutableCheck(files), PluginCheck(folder), LoaderCheck(files),
                                DataFolderCheck(folder, config_present)};
   for (Check& c : ConfigChecks(folder)) checks.push_back(std::move(c));
+  for (Check& c : CutsceneModelsChecks(folder)) checks.push_back(std::move(c));
 
   const Check* failed = nullptr;
   for (const Check& c : checks)
