@@ -28,3 +28,6 @@ hqx_fuzz_replay(config_reader
 hqx_fuzz_replay(image_headers
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/image_headers_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus)
+hqx_fuzz_replay(cutscene_reader
+  SOURCES ${CMAKE_SOURCE_DIR}/fuzz/cutscene_reader_fuzz.cpp
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus)
