@@ -127,7 +127,12 @@ TEST_F(Cutscenes, TheRequestedNameIsWrittenBackAsItWasAndOnlyWhereThereIsARecord
   SetModelRecordPresent(kSlot, false);
   EXPECT_EQ(Load(kSpecialSites[1], "igken"), "igken");
   SetModelRecordPresent(kSlot, true);
+  // The word before the table's first entry points at model 0's record, so
+  // a lookup of slot -1 would write a name there.
+  uint32_t& before_table = host::Var<uint32_t>(host::kModelInfoTable - 4);
+  before_table = host::Var<uint32_t>(host::kModelInfoTable);
   EXPECT_EQ(Load(kSpecialSites[1], "igken", -1), "igken");
+  before_table = 0;
   EXPECT_EQ(ModelNameField(0), std::string(0x24, kNameMarker));
 }
 
