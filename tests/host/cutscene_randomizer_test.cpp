@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +123,23 @@ TEST_F(Cutscenes, TheRequestedNameIsWrittenBackAsItWasAndOnlyWhereThereIsARecord
   const std::string longer = "a_special_name_of_30_character";
   Load(kSpecialSites[0], longer.c_str());
   EXPECT_EQ(ModelNameField(kSlot), longer.substr(0, 21) + std::string(0x24 - 21, kNameMarker));
+
+  // The name may lie in the slot's own name field, which the host's loader
+  // rewrites with the substitute's name.
+  char* field = reinterpret_cast<char*>(uintptr_t{host::Var<uint32_t>(
+                    host::kModelInfoTable + static_cast<uint32_t>(kSlot) * 4)}) +
+                host::kModelInfoName;
+  bool substituted = false;
+  for (uint32_t site : kSpecialSites) {
+    NameCalls().clear();
+    MarkModelName(kSlot);
+    std::memcpy(field, "igpercy", 8);
+    CallSitePlain(site, {kSlot, field, uint32_t{0x3D}});
+    ASSERT_EQ(NameCalls().size(), 1u);
+    substituted = substituted || NameCalls()[0].name != "igpercy";
+    EXPECT_EQ(ModelNameField(kSlot), PaddedField("igpercy"));
+  }
+  EXPECT_TRUE(substituted) << "the host's loader was given another name at least once";
 
   // No record for the slot, or a negative slot: the host still loads.
   SetModelRecordPresent(kSlot, false);
