@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,11 +124,33 @@ TEST_F(Cutscenes, TheRequestedNameIsWrittenBackAsItWasAndOnlyWhereThereIsARecord
   Load(kSpecialSites[0], longer.c_str());
   EXPECT_EQ(ModelNameField(kSlot), longer.substr(0, 21) + std::string(0x24 - 21, kNameMarker));
 
+  // The name may lie in the slot's own name field, which the host's loader
+  // rewrites with the substitute's name.
+  char* field = reinterpret_cast<char*>(uintptr_t{host::Var<uint32_t>(
+                    host::kModelInfoTable + static_cast<uint32_t>(kSlot) * 4)}) +
+                host::kModelInfoName;
+  bool substituted = false;
+  for (uint32_t site : kSpecialSites) {
+    NameCalls().clear();
+    MarkModelName(kSlot);
+    std::memcpy(field, "igpercy", 8);
+    CallSitePlain(site, {kSlot, field, uint32_t{0x3D}});
+    ASSERT_EQ(NameCalls().size(), 1u);
+    substituted = substituted || NameCalls()[0].name != "igpercy";
+    EXPECT_EQ(ModelNameField(kSlot), PaddedField("igpercy"));
+  }
+  EXPECT_TRUE(substituted) << "the host's loader was given another name at least once";
+
   // No record for the slot, or a negative slot: the host still loads.
   SetModelRecordPresent(kSlot, false);
   EXPECT_EQ(Load(kSpecialSites[1], "igken"), "igken");
   SetModelRecordPresent(kSlot, true);
+  // The word before the table's first entry points at model 0's record, so
+  // a lookup of slot -1 would write a name there.
+  uint32_t& before_table = host::Var<uint32_t>(host::kModelInfoTable - 4);
+  before_table = host::Var<uint32_t>(host::kModelInfoTable);
   EXPECT_EQ(Load(kSpecialSites[1], "igken", -1), "igken");
+  before_table = 0;
   EXPECT_EQ(ModelNameField(0), std::string(0x24, kNameMarker));
 }
 
