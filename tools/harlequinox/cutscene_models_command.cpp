@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "characters/cutscene_reader.h"
@@ -177,7 +178,9 @@ Reading Explain(std::string_view text) {
 void ExplainNames(const CutsceneGroupList& groups, const std::vector<size_t>& name_lines,
                   std::vector<Diagnostic>& out) {
   size_t index = 0;
-  std::vector<std::pair<std::string_view, size_t>> seen;  // name, line of its group
+  // Each name's first group, by its line; a hash map keeps a file of many
+  // names (the wrong file given, say) from taking minutes.
+  std::unordered_map<std::string_view, size_t> seen;
   for (size_t g = 0; g < groups.GroupCount(); ++g) {
     const size_t group_line = name_lines[index];
     for (std::string_view name : groups.Group(g)) {
@@ -193,13 +196,12 @@ void ExplainNames(const CutsceneGroupList& groups, const std::vector<size_t>& na
           message += "; did you mean " + Shown(*near) + "?";
         out.push_back({line, std::move(message)});
       }
-      const auto earlier =
-          std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == name; });
+      const auto earlier = seen.find(name);
       if (earlier != seen.end() && earlier->second != group_line)
         out.push_back({line, shown + " is also in the group of line " +
                                  std::to_string(earlier->second) + ", which wins for " + shown});
       else if (earlier == seen.end())
-        seen.emplace_back(name, group_line);
+        seen.emplace(name, group_line);
     }
   }
 }
