@@ -540,29 +540,35 @@ TEST(ParkedGenerator, OnAHostWithoutBoatsTheBoatGeneratorKeepsItsModel) {
 
 TEST(ParkedConstruct, ALoadedReadyLandVehicleTakesThePlace) {
   Start();
+  // Boats of the own list, the three and junk are drawn past; the first
+  // valid model ends the draws, and is taken only when it is ready (150),
+  // else the requested model stays (151).
+  const std::vector<int32_t> list = {190, 165, 180, 181, 0, 300, -1, 150, 151};
+  LoadList(list);
+  SetModelLoaded(150, true);
+  SetModelLoaded(151, false);
   for (uint32_t site : kParkedConstructSites) {
-    // Boats of the own list, the three and junk are drawn past.
-    LoadList({190, 165, 180, 181, 0, 300, -1, 150});
-    SetModelLoaded(150, true);
-    Draws d;
-    int32_t drawn = 0;
-    int draws = 0;
-    do {
-      drawn = std::vector<int32_t>{190, 165, 180, 181, 0, 300, -1, 150}[d.Next(0, 7)];
-      ++draws;
-    } while (drawn != 150 && draws < 21);
-    const int32_t expected = drawn == 150 ? 150 : 136;
-    VehicleMemory memory;
-    EXPECT_EQ(CallSiteMember(site, memory.bytes, {136, 0xC0FFEEu}), Bits(memory.bytes));
-    const std::vector<Construction> built = Constructions();
-    ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built.back().object, Bits(memory.bytes));
-    EXPECT_EQ(built.back().model, expected);
-    EXPECT_EQ(built.back().creator, 0xC0FFEEu);
-    EXPECT_EQ(built.back().constructor,
-              expected == 136 ? host::kBoatConstructor : host::kAutomobileConstructor);
-    EXPECT_TRUE(d.Matches());
-    ClearConstructions();
+    for (int call = 0; call < 20; ++call) {
+      Draws d;
+      int32_t drawn = 0;
+      int draws = 0;
+      do {
+        drawn = list[static_cast<size_t>(d.Next(0, 8))];
+        ++draws;
+      } while (drawn != 150 && drawn != 151 && draws < 21);
+      const int32_t expected = drawn == 150 ? 150 : 136;
+      VehicleMemory memory;
+      ClearConstructions();
+      EXPECT_EQ(CallSiteMember(site, memory.bytes, {136, 0xC0FFEEu}), Bits(memory.bytes));
+      const std::vector<Construction> built = Constructions();
+      ASSERT_EQ(built.size(), 1u);
+      EXPECT_EQ(built.back().object, Bits(memory.bytes));
+      EXPECT_EQ(built.back().model, expected);
+      EXPECT_EQ(built.back().creator, 0xC0FFEEu);
+      EXPECT_EQ(built.back().constructor,
+                expected == 136 ? host::kBoatConstructor : host::kAutomobileConstructor);
+      EXPECT_TRUE(d.Matches());
+    }
   }
 }
 
