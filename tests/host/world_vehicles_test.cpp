@@ -540,29 +540,35 @@ TEST(ParkedGenerator, OnAHostWithoutBoatsTheBoatGeneratorKeepsItsModel) {
 
 TEST(ParkedConstruct, ALoadedReadyLandVehicleTakesThePlace) {
   Start();
+  // Boats of the own list, the three and junk are drawn past; the first
+  // valid model ends the draws, and is taken only when it is ready (150),
+  // else the requested model stays (151).
+  const std::vector<int32_t> list = {190, 165, 180, 181, 0, 300, -1, 150, 151};
+  LoadList(list);
+  SetModelLoaded(150, true);
+  SetModelLoaded(151, false);
   for (uint32_t site : kParkedConstructSites) {
-    // Boats of the own list, the three and junk are drawn past.
-    LoadList({190, 165, 180, 181, 0, 300, -1, 150});
-    SetModelLoaded(150, true);
-    Draws d;
-    int32_t drawn = 0;
-    int draws = 0;
-    do {
-      drawn = std::vector<int32_t>{190, 165, 180, 181, 0, 300, -1, 150}[d.Next(0, 7)];
-      ++draws;
-    } while (drawn != 150 && draws < 21);
-    const int32_t expected = drawn == 150 ? 150 : 136;
-    VehicleMemory memory;
-    EXPECT_EQ(CallSiteMember(site, memory.bytes, {136, 0xC0FFEEu}), Bits(memory.bytes));
-    const std::vector<Construction> built = Constructions();
-    ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built.back().object, Bits(memory.bytes));
-    EXPECT_EQ(built.back().model, expected);
-    EXPECT_EQ(built.back().creator, 0xC0FFEEu);
-    EXPECT_EQ(built.back().constructor,
-              expected == 136 ? host::kBoatConstructor : host::kAutomobileConstructor);
-    EXPECT_TRUE(d.Matches());
-    ClearConstructions();
+    for (int call = 0; call < 20; ++call) {
+      Draws d;
+      int32_t drawn = 0;
+      int draws = 0;
+      do {
+        drawn = list[static_cast<size_t>(d.Next(0, 8))];
+        ++draws;
+      } while (drawn != 150 && drawn != 151 && draws < 21);
+      const int32_t expected = drawn == 150 ? 150 : 136;
+      VehicleMemory memory;
+      ClearConstructions();
+      EXPECT_EQ(CallSiteMember(site, memory.bytes, {136, 0xC0FFEEu}), Bits(memory.bytes));
+      const std::vector<Construction> built = Constructions();
+      ASSERT_EQ(built.size(), 1u);
+      EXPECT_EQ(built.back().object, Bits(memory.bytes));
+      EXPECT_EQ(built.back().model, expected);
+      EXPECT_EQ(built.back().creator, 0xC0FFEEu);
+      EXPECT_EQ(built.back().constructor,
+                expected == 136 ? host::kBoatConstructor : host::kAutomobileConstructor);
+      EXPECT_TRUE(d.Matches());
+    }
   }
 }
 
@@ -575,10 +581,14 @@ TEST(ParkedConstruct, OnlyRejectedOrUnreadyModelsKeepTheRequestedOne) {
   };
   const Case cases[] = {
       {{136, 165, 180, 181, 0, 300, -1}, 7, 21},  // only rejected models
+      {{136, 165, 180, 181}, 4, 21},              // only rejected, all loaded
       {{150}, 1, 1},                              // valid, but not ready
       {{150}, 0, 0},                              // an empty list
       {{150}, -3, 0},                             // a negative length
   };
+  // The rejected models are loaded, as the host's list says: what was drawn
+  // last still does not take the place.
+  for (int32_t m : {136, 165, 180, 181}) SetModelLoaded(m, true);
   for (const Case& c : cases) {
     LoadList(c.list);
     SetLoadedVehicleLength(c.length);
@@ -820,44 +830,52 @@ TEST(TrafficConstruct, TheOdditiesAreBoatsThePoliceCarGetsItsExtras) {
 
 TEST(CopCarConstruct, DrawsALoadedModelAnd165OnlyWhileTheRequestedIsNotReady) {
   Start();
+  // Every model of the list is loaded, as the host's list says; 137 is a
+  // requested model that is ready, 138 one that is not.
+  const std::vector<int32_t> list = {165, 181, 300, 180, 190};
+  for (int32_t m : {165, 180, 181, 190, 137}) SetModelLoaded(m, true);
+  SetModelLoaded(138, false);
+  struct Case {
+    int32_t requested;
+    bool requested_ready;
+  };
   for (uint32_t site : {kCopCarSite, kRoadblockSite}) {
-    // Only 165 loaded, the requested model ready: 21 draws, then the
-    // requested model.
-    LoadList({165});
-    SetModelLoaded(137, true);
+    LoadList(list);
+    for (const Case& c : {Case{137, true}, Case{138, false}}) {
+      for (int call = 0; call < 30; ++call) {
+        // 180, 181 and 300 are drawn past; 165 too while the requested
+        // model is ready, else it ends the draws with the requested model,
+        // which is not ready and gives way to the police car.
+        Draws d;
+        const std::optional<int32_t> stop = ExpectedLoadedDraw(
+            d, list, [&](int32_t v) { return v == 190 || (v == 165 && !c.requested_ready); });
+        const int32_t expected = stop == 190 ? 190 : (c.requested_ready ? c.requested : 156);
+        VehicleMemory memory;
+        host::Field<uint8_t>(memory.bytes, wv::kVehicleStatus) = 0xE5;
+        ClearConstructions();
+        EXPECT_EQ(CallSiteMember(site, memory.bytes, {c.requested, 3}), Bits(memory.bytes));
+        EXPECT_TRUE(d.Matches()) << c.requested;
+        ASSERT_EQ(Constructions().size(), 1u);
+        EXPECT_EQ(Constructions()[0].model, expected) << c.requested;
+        EXPECT_EQ(Constructions()[0].constructor,
+                  expected == 190 ? host::kBoatConstructor : host::kAutomobileConstructor);
+        EXPECT_EQ(Constructions()[0].creator, 3u);
+        EXPECT_EQ(host::Field<uint8_t>(memory.bytes, wv::kVehicleStatus), 0x1D);
+      }
+    }
+
+    // Only rejected models, all of them loaded: after 21 draws the
+    // requested model is built, whatever was drawn last.
+    const std::vector<int32_t> rejected = {165, 180, 181};
+    LoadList(rejected);
     Draws d;
-    d.Skip(21, 0, 0);
+    d.Skip(21, 0, 2);
     VehicleMemory memory;
-    host::Field<uint8_t>(memory.bytes, wv::kVehicleStatus) = 0xE5;
     ClearConstructions();
-    EXPECT_EQ(CallSiteMember(site, memory.bytes, {137, 3}), Bits(memory.bytes));
+    CallSiteMember(site, memory.bytes, {137, 3});
     EXPECT_TRUE(d.Matches());
     ASSERT_EQ(Constructions().size(), 1u);
     EXPECT_EQ(Constructions()[0].model, 137);
-    EXPECT_EQ(host::Field<uint8_t>(memory.bytes, wv::kVehicleStatus), 0x1D);
-
-    // The requested model not ready: the first draw stops at 165, and the
-    // police car is built.
-    SetModelLoaded(138, false);
-    Draws once;
-    once.Skip(1, 0, 0);
-    ClearConstructions();
-    CallSiteMember(site, memory.bytes, {138, 3});
-    EXPECT_TRUE(once.Matches());
-    ASSERT_EQ(Constructions().size(), 1u);
-    EXPECT_EQ(Constructions()[0].model, 156);
-
-    // A ready loaded model is taken.
-    LoadList({181, 300, 190});
-    SetModelLoaded(190, true);
-    ClearConstructions();
-    CallSiteMember(site, memory.bytes, {137, 3});
-    ASSERT_EQ(Constructions().size(), 1u);
-    const int32_t built = Constructions()[0].model;
-    EXPECT_TRUE(built == 190 || built == 137) << built;
-    if (built == 190) {
-      EXPECT_EQ(Constructions()[0].constructor, host::kBoatConstructor);
-    }
   }
 }
 
