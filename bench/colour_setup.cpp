@@ -40,9 +40,11 @@ ColourLoop PrepareColourLoop(int identifiers) {
 
   uint8_t colour[4];
   loop.routine(colour, 10, 20, 30, 255);
+  // Evenly spaced identifiers that share their low 12 bits, as addresses of
+  // host objects may: the index must not depend on the low bits alone.
   for (int i = 0; i < identifiers; ++i)
-    CallLight(loop.pickup, 0x10000 + static_cast<uint32_t>(i) * 0x9E3779B1u);
-  loop.known_id = 0x10000 + static_cast<uint32_t>(identifiers / 2) * 0x9E3779B1u;
+    CallLight(loop.pickup, 0x10000 + static_cast<uint32_t>(i) * 0x1000u);
+  loop.known_id = 0x10000 + static_cast<uint32_t>(identifiers / 2) * 0x1000u;
   return loop;
 }
 

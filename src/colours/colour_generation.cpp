@@ -66,7 +66,18 @@ float Single(float v) {
   return stored;
 }
 
-uint32_t IndexHash(int32_t key) { return static_cast<uint32_t>(key) * 0x9E3779B1u; }
+// Every bit of the key reaches the low bits that pick the slot, so keys
+// that differ only in their high bits (addresses of host objects spaced by
+// a power of two) still spread over the index.
+uint32_t IndexHash(int32_t key) {
+  uint32_t h = static_cast<uint32_t>(key);
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
 
 }  // namespace
 

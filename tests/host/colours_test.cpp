@@ -14,6 +14,7 @@
 
 #include "colours/colour_generation.h"
 #include "colours/colour_host.h"
+#include "failing_allocations.h"
 #include "frame/patching.h"
 #include "frame/random.h"
 #include "frame/settings.h"
@@ -537,4 +538,49 @@ TEST(ColourInput, AnyWordsInEveryModeStayInTheirBytes) {
       for (int k = 1; k <= 3; ++k) ASSERT_LE(r.args[k], 255u) << std::hex << site;
     }
   }
+}
+
+// When a new key's entry cannot be stored, the host's colour stands: no
+// draw, nothing stored, and the handler returns as usual. Only the tables'
+// growth is refused: it asks for kilobytes, the substitute host's records
+// for far less.
+TEST(ColourInput, ANewKeyWithoutMemoryLeavesTheHostsColour) {
+  Start({"StaticMarkerColours = true", "StaticPickupColours = true",
+         "StaticExplosionColours = true", "StaticLazerScopeColours = true"});
+  FailingSize = 20000;
+  // Identifiers fill ColourTable until its entries would have to grow.
+  uint32_t id = 1000;
+  for (;; ++id) {
+    ASSERT_LT(id, 6000u) << "the table never had to grow";
+    const std::mt19937 before = RandomEngine;
+    const Rgb c = LightColour(Light(kExplosionSites[0], id, 1, 2, 3));
+    if (ColourTable.Find(static_cast<int32_t>(id)) == nullptr) {
+      EXPECT_EQ(c, (Rgb{1, 2, 3}));
+      EXPECT_TRUE(RandomEngine == before);
+      break;
+    }
+  }
+  // Every handler that would store a new key.
+  const std::mt19937 before = RandomEngine;
+  EXPECT_EQ(BuildAtRoutine(10, 20, 30, 4).rgb(), (Rgb{10, 20, 30}));
+  EXPECT_EQ(BuildAtSite(kDisplaySites[1], 10, 20, 30, 4).rgb(), (Rgb{10, 20, 30}));
+  Marker m({40, 50, 60, 4});
+  EXPECT_EQ(DrawMarker(m), (std::vector<uint32_t>{40, 50, 60, 4}));
+  EXPECT_EQ(LightColour(Light(kPickupGlowSites[0], id + 1, 5, 6, 7)), (Rgb{5, 6, 7}));
+  EXPECT_EQ(LightColour(Light(kScopeSite, id + 2, 5, 6, 7)), (Rgb{5, 6, 7}));
+  EXPECT_TRUE(RandomEngine == before);
+  EXPECT_EQ(ColourTable.Find(60), nullptr);
+  EXPECT_EQ(ColourTable.Find(150), nullptr);
+
+  // A cycling pickup glow whose first colour cannot be stored.
+  ColourConfig.StaticPickupColours = false;
+  for (id += 3;; ++id) {
+    ASSERT_LT(id, 20000u) << "the first-seen table never had to grow";
+    const Rgb c = LightColour(Light(kPickupGlowSites[1], id, 8, 9, 10));
+    if (FirstSeenColourTable.Find(static_cast<int32_t>(id)) == nullptr) {
+      EXPECT_EQ(c, (Rgb{8, 9, 10}));
+      break;
+    }
+  }
+  FailingSize = SIZE_MAX;
 }

@@ -12,11 +12,10 @@
 
 #include "character_test_support.h"
 #include "characters/character_randomizers.h"
+#include "failing_allocations.h"
 #include "missions/mission_sites.h"
 
-namespace {
 size_t FailingSize = SIZE_MAX;  // allocations of this size or more fail
-}  // namespace
 
 void* operator new(size_t size) {
   if (size >= FailingSize) throw std::bad_alloc();
