@@ -439,6 +439,50 @@ TEST_F(ScriptVehicles, AScriptsAutomobileBecomesAModelItsPlaceCanHoldWithItsOwnC
   EXPECT_TRUE(built.count(166));
 }
 
+// The drawn model is loaded before it is built; one the host cannot load
+// gives way to the requested automobile.
+TEST_F(ScriptVehicles, AScriptsAutomobileIsLoadedBeforeItIsBuiltOrIsTheRequestedOne) {
+  SetAutomobileModels({130, 131, 132, 133, 134, 135, 137, 138, 139, 140, 141, 142, 143,
+                       144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 156, 157,
+                       158, 159, 161, 162, 163, 164, 167, 168, 169, 170, 172, 173, 174,
+                       175, 179, 185, 186, 187, 188, 189, 196, 197, 200, 201, 204, 205,
+                       206, 207, 208, 209, 210, 211, 212, 213, 215, 216, 219, 220, 221,
+                       222, 224, 225, 226, 228, 229, 230, 232, 233, 234, 235, 236});
+  SetModelLoaded(140, true);
+  alignas(16) static uint8_t memory[0x600];
+  const auto built = [] {
+    EXPECT_EQ(CallSiteMember(kAutomobileSite, memory, {140, 9u}), Bits(memory));
+    const std::vector<HostCall> calls = CallsTo(host::kAutomobileConstructor);
+    EXPECT_EQ(calls.size() + CallsTo(host::kHeliConstructor).size() +
+                  CallsTo(host::kBikeConstructor).size(),
+              1u);
+    return calls.empty() ? -1 : static_cast<int32_t>(calls[0].args[0]);
+  };
+  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
+    if (m != 140) SetModelUnloadable(m);
+  size_t requests = 0;
+  for (int i = 0; i < 200; ++i) {
+    HostCalls().clear();
+    const int32_t m = built();
+    if (m != -1) {
+      EXPECT_EQ(m, 140);
+    }
+    requests += CallsTo(host::kRequestModel).size();
+  }
+  EXPECT_GT(requests, 0u);
+
+  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m) SetModelUnloadable(m, false);
+  Models other_than_requested;
+  for (int i = 0; i < 200; ++i) {
+    HostCalls().clear();
+    const int32_t m = built();
+    if (m == -1) continue;
+    EXPECT_EQ(ModelLoadState(m), 1) << m;
+    if (m != 140) other_than_requested.insert(m);
+  }
+  EXPECT_FALSE(other_than_requested.empty());
+}
+
 TEST_F(ScriptVehicles, AScriptsAutomobileDrawsAtMost21TimesThenKeepsTheRequestedModel) {
   std::vector<int32_t> all;
   for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m) all.push_back(m);

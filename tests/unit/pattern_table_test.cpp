@@ -229,6 +229,16 @@ TEST_F(PatternRows, TheChoiceOfARowDecidesItsOffset) {
     EXPECT_EQ(PatternChosen(5), 190);
     EXPECT_EQ(SpawnOffset(190, kNowhere, kAnswers), (VehicleOffset{0, 0, 0}));
   }
+  // Away from it, model 194 passes over row 8 (types, but no offset types)
+  // to row 24, whose last choice at its own position decides.
+  constexpr VehiclePosition kRow24{-812, -168, 10};
+  for (int i = 0; i < 200; ++i) {
+    const int32_t m = SelectScriptVehicle(194, kRow24, "x", kAnswers);
+    EXPECT_EQ(PatternChosen(24), m);
+    const VehicleOffset expected =
+        IsHeliModel(m) ? VehicleOffset{0, -10, 0} : VehicleOffset{0, 0, 0};
+    EXPECT_EQ(SpawnOffset(194, kNowhere, kAnswers), expected) << m;
+  }
 }
 
 TEST_F(PatternRows, PositionRowsWithoutTypesAlwaysMove) {
