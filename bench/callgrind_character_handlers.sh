@@ -7,24 +7,11 @@
 set -e
 binary=$1
 count=${2:-100000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >/dev/null \
-  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
-
-# Inclusive instructions of one loop function of the binary.
-loop_cost() {
-  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
-}
+. "$(dirname "$0")/callgrind_loops.sh"
+callgrind_run "$binary" "$count"
 for loop in FadeDirect FadeSite RequestDirect RequestSite CivilianDirect CivilianSite \
   CivilianFixSite CopDirect CopSite SpecialDirect SpecialSite; do
   cost=$(loop_cost "$loop")
-  if [ -z "$cost" ]; then
-    echo "callgrind_annotate did not list $loop" >&2
-    exit 1
-  fi
   eval "$loop=$cost"
 done
 

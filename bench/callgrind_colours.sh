@@ -7,25 +7,13 @@ set -e
 binary=$1
 count=${2:-100000}
 identifiers=${3:-10000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" "$identifiers" >/dev/null \
-  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
-
-# Inclusive instructions of one loop function of the binary.
-loop_cost() {
-  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
-}
+. "$(dirname "$0")/callgrind_loops.sh"
+callgrind_run "$binary" "$count" "$identifiers"
 host_build=$(loop_cost HostBuildLoop)
 routine=$(loop_cost RoutineLoop)
 rainbow=$(loop_cost RainbowLoop)
 host_light=$(loop_cost HostLightLoop)
 pickup=$(loop_cost PickupLoop)
-for v in "$host_build" "$routine" "$rainbow" "$host_light" "$pickup"; do
-  [ -n "$v" ] || { echo "callgrind_annotate did not list the loops" >&2; exit 1; }
-done
 
 awk -v n="$count" -v hb="$host_build" -v r="$routine" -v rb="$rainbow" -v hl="$host_light" \
   -v p="$pickup" -v ids="$identifiers" 'BEGIN {

@@ -7,28 +7,13 @@
 set -e
 binary=$1
 count=${2:-100000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >/dev/null \
-  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
-
-# Inclusive instructions of one loop function of the binary.
-loop_cost() {
-  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
-}
+. "$(dirname "$0")/callgrind_loops.sh"
+callgrind_run "$binary" "$count"
 group=$(loop_cost GroupDirectLoop)
 other=$(loop_cost CheckOtherLoop)
 end=$(loop_cost CheckEndLoop)
 lines=$(loop_cost LinesDirectLoop)
 pass=$(loop_cost CreditsPassLoop)
-for v in "$group" "$other" "$end" "$lines" "$pass"; do
-  if [ -z "$v" ]; then
-    echo "callgrind_annotate did not list the loops" >&2
-    exit 1
-  fi
-done
 
 awk -v n="$count" -v g="$group" -v o="$other" -v e="$end" -v l="$lines" -v p="$pass" 'BEGIN {
   printf "instructions per call over %d calls each way:\n", n

@@ -6,24 +6,11 @@
 set -e
 binary=$1
 count=${2:-100000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >/dev/null \
-  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
-
-# Inclusive instructions of one loop function of the binary.
-loop_cost() {
-  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
-}
+. "$(dirname "$0")/callgrind_loops.sh"
+callgrind_run "$binary" "$count"
 direct=$(loop_cost DirectLoop)
 site=$(loop_cost SiteLoop)
 watched=$(loop_cost WatchedLoop)
-if [ -z "$direct" ] || [ -z "$site" ] || [ -z "$watched" ]; then
-  echo "callgrind_annotate did not list the loops" >&2
-  exit 1
-fi
 
 awk -v n="$count" -v d="$direct" -v s="$site" -v w="$watched" 'BEGIN {
   printf "instructions per command over %d commands each way:\n", n

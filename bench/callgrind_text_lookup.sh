@@ -7,26 +7,14 @@
 set -e
 binary=$1
 count=${2:-100000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/callgrind_loops.sh"
+callgrind_run "$binary" "$count"
 
-valgrind --tool=callgrind --callgrind-out-file="$work/out" "$binary" "$count" >"$work/stdout" \
-  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$work/out" >"$work/inclusive"
-
-# Inclusive instructions of one function of the binary.
-cost() {
-  grep -F "::$1(" "$work/inclusive" | head -n 1 | awk '{ gsub(",", "", $1); print $1 }'
-}
-fill=$(cost FillOnce)
-bare=$(cost BareLoop)
-hit=$(cost HitLoop)
-mapped=$(cost MappedLoop)
-miss=$(cost MissLoop)
-if [ -z "$fill" ] || [ -z "$bare" ] || [ -z "$hit" ] || [ -z "$mapped" ] || [ -z "$miss" ]; then
-  echo "callgrind_annotate did not list the loops" >&2
-  exit 1
-fi
+fill=$(loop_cost FillOnce)
+bare=$(loop_cost BareLoop)
+hit=$(loop_cost HitLoop)
+mapped=$(loop_cost MappedLoop)
+miss=$(loop_cost MissLoop)
 
 awk -v n="$count" -v f="$fill" -v b="$bare" -v h="$hit" -v m="$mapped" -v x="$miss" 'BEGIN {
   printf "instructions per lookup over %d lookups each way (goal: about 300 at most):\n", n

@@ -3,8 +3,8 @@
 // host routine behind each, and the allocations per call (none).
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
 #include "character_setup.h"
+#include "measure_calls.h"
 
 namespace {
 
@@ -16,10 +16,7 @@ const bench::CharacterHandlers& H() {
 template <typename F>
 void Measure(benchmark::State& state, F call) {
   H();
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) call();
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
+  bench::MeasureCalls(state, call);
 }
 
 void FadeDirect(benchmark::State& s) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "bench/default_file.h"
+#include "bench/handler_at.h"
 #include "characters/character_host.h"
 #include "host/host_items.h"
 #include "substitute_host/character_fakes.h"
@@ -20,11 +21,6 @@ void HOST_PLAIN RequestModel(int32_t, int32_t) {}
 void HOST_PLAIN LoadRequested(int32_t) {}
 void* HOST_MEMBER Construct(void* object, uint32_t, int32_t) { return object; }
 void HOST_PLAIN LoadByName(int32_t, const char*, uint32_t) {}
-
-template <typename R>
-R SiteTarget(uint32_t site) {
-  return reinterpret_cast<R>(substitute::RelativeTarget(site));
-}
 
 alignas(16) uint8_t Character[0x600];
 
@@ -55,17 +51,17 @@ CharacterHandlers PrepareCharacterHandlers() {
   substitute::PlaceRoutine(host::kLoadSpecialModel, LoadByName);
 
   CharacterHandlers h{};
-  h.fade_site = SiteTarget<FadeRoutine>(0x4A6133);
-  h.fade_host = reinterpret_cast<FadeRoutine>(uintptr_t{host::kFadeStep});
-  h.request_site = SiteTarget<RequestRoutine>(0x40A4F2);
-  h.request_host = reinterpret_cast<RequestRoutine>(uintptr_t{host::kRequestModel});
-  h.civilian_site = SiteTarget<ConstructRoutine>(0x445EDF);
-  h.civilian_fix_site = SiteTarget<ConstructRoutine>(0x53B63C);
-  h.civilian_host = reinterpret_cast<ConstructRoutine>(uintptr_t{host::kConstructCivilian});
-  h.cop_site = SiteTarget<ConstructRoutine>(0x4440A8);
-  h.cop_host = reinterpret_cast<ConstructRoutine>(uintptr_t{host::kConstructCop});
-  h.special_site = SiteTarget<LoadByNameRoutine>(0x409A42);
-  h.special_host = reinterpret_cast<LoadByNameRoutine>(uintptr_t{host::kLoadSpecialModel});
+  h.fade_site = HandlerAt<FadeRoutine>(0x4A6133);
+  h.fade_host = HostRoutineAt<FadeRoutine>(host::kFadeStep);
+  h.request_site = HandlerAt<RequestRoutine>(0x40A4F2);
+  h.request_host = HostRoutineAt<RequestRoutine>(host::kRequestModel);
+  h.civilian_site = HandlerAt<ConstructRoutine>(0x445EDF);
+  h.civilian_fix_site = HandlerAt<ConstructRoutine>(0x53B63C);
+  h.civilian_host = HostRoutineAt<ConstructRoutine>(host::kConstructCivilian);
+  h.cop_site = HandlerAt<ConstructRoutine>(0x4440A8);
+  h.cop_host = HostRoutineAt<ConstructRoutine>(host::kConstructCop);
+  h.special_site = HandlerAt<LoadByNameRoutine>(0x409A42);
+  h.special_host = HostRoutineAt<LoadByNameRoutine>(host::kLoadSpecialModel);
   static uint8_t object[0x600];
   h.object = object;
   return h;

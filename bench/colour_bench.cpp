@@ -3,9 +3,9 @@
 // host's own call of the same form, with the allocations made per call.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
 #include "colour_setup.h"
 #include "colours/colour_clock.h"
+#include "measure_calls.h"
 
 namespace {
 
@@ -16,42 +16,34 @@ const bench::ColourLoop& Loop() {
   return loop;
 }
 
-template <typename F>
-void Measure(benchmark::State& state, F call) {
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(call());
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
-}
-
 void BuildColourHostFake(benchmark::State& state) {
   uint8_t colour[4];
-  Measure(state, [&] { return Loop().host_build(colour, 10, 20, 30, 255); });
+  bench::MeasureCalls(state, [&] { return Loop().host_build(colour, 10, 20, 30, 255); });
 }
 BENCHMARK(BuildColourHostFake);
 
 // A known key in static mode.
 void HudColourRoutineKnownKey(benchmark::State& state) {
   uint8_t colour[4];
-  Measure(state, [&] { return Loop().routine(colour, 10, 20, 30, 255); });
+  bench::MeasureCalls(state, [&] { return Loop().routine(colour, 10, 20, 30, 255); });
 }
 BENCHMARK(HudColourRoutineKnownKey);
 
 void RainbowColourNow(benchmark::State& state) {
   Loop();
   uint32_t base = 0;
-  Measure(state, [&] { return RainbowColour(++base & 0xFF, 20, 30).red; });
+  bench::MeasureCalls(state, [&] { return RainbowColour(++base & 0xFF, 20, 30).red; });
 }
 BENCHMARK(RainbowColourNow);
 
 void RegisterLightHostFake(benchmark::State& state) {
-  Measure(state, [&] { return bench::CallLight(Loop().host_light, Loop().known_id); });
+  bench::MeasureCalls(state, [&] { return bench::CallLight(Loop().host_light, Loop().known_id); });
 }
 BENCHMARK(RegisterLightHostFake);
 
 // A known identifier among 10,000, cycling from its first colour.
 void PickupGlowCallKnownIdentifier(benchmark::State& state) {
-  Measure(state, [&] { return bench::CallLight(Loop().pickup, Loop().known_id); });
+  bench::MeasureCalls(state, [&] { return bench::CallLight(Loop().pickup, Loop().known_id); });
 }
 BENCHMARK(PickupGlowCallKnownIdentifier);
 

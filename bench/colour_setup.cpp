@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "colours/colour_host.h"
 #include "frame/patching.h"
 #include "substitute_host/colour_fakes.h"
@@ -31,12 +32,9 @@ ColourLoop PrepareColourLoop(int identifiers) {
 
   ColourLoop loop;
   loop.host_build = Target<BuildRoutine>(HostAddress(host::kDisplayColourSiteRoutine));
-  loop.routine = Target<BuildRoutine>(HostAddress(host::kBuildColour));
+  loop.routine = HandlerAt<BuildRoutine>(host::kBuildColour);
   loop.host_light = Target<LightRoutine>(HostAddress(host::kRegisterLight));
-  loop.pickup = Target<LightRoutine>(HostAddress(kPickupGlowSite));
-  if (substitute::InHostImage(reinterpret_cast<uintptr_t>(loop.routine)) ||
-      substitute::InHostImage(reinterpret_cast<uintptr_t>(loop.pickup)))
-    std::abort();
+  loop.pickup = HandlerAt<LightRoutine>(kPickupGlowSite);
 
   uint8_t colour[4];
   loop.routine(colour, 10, 20, 30, 255);

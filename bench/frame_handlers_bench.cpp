@@ -4,8 +4,8 @@
 // that neither allocates.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
 #include "frame_handlers_setup.h"
+#include "measure_calls.h"
 
 namespace {
 
@@ -14,34 +14,28 @@ const bench::FrameHandlers& Handlers() {
   return handlers;
 }
 
-template <typename Body>
-void Measure(benchmark::State& state, Body body) {
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(body());
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
-}
-
 void GroupRoutineDirect(benchmark::State& state) {
-  Measure(state, [] { return Handlers().group(Handlers().thread, bench::kOtherOpcode); });
+  bench::MeasureCalls(state,
+                      [] { return Handlers().group(Handlers().thread, bench::kOtherOpcode); });
 }
 BENCHMARK(GroupRoutineDirect);
 
 void AutosaveCheckCallOtherCommand(benchmark::State& state) {
-  Measure(state, [] { return Handlers().check(Handlers().thread, bench::kOtherOpcode); });
+  bench::MeasureCalls(state,
+                      [] { return Handlers().check(Handlers().thread, bench::kOtherOpcode); });
 }
 BENCHMARK(AutosaveCheckCallOtherCommand);
 
 // The end of a script that may autosave, with nothing armed.
 void AutosaveCheckCallEndUnarmed(benchmark::State& state) {
-  Measure(state, [] { return Handlers().check(Handlers().thread, bench::kEndOpcode); });
+  bench::MeasureCalls(state, [] { return Handlers().check(Handlers().thread, bench::kEndOpcode); });
 }
 BENCHMARK(AutosaveCheckCallEndUnarmed);
 
 // The 14 host lines of a pass called directly, against one pass of the
 // handler, which makes the same 14 calls.
 void CreditsLinesDirect(benchmark::State& state) {
-  Measure(state, [] {
+  bench::MeasureCalls(state, [] {
     uint32_t sum = 0;
     for (int i = 0; i < 14; ++i) sum += bench::CreditsPass(Handlers().line);
     return sum;
@@ -50,7 +44,7 @@ void CreditsLinesDirect(benchmark::State& state) {
 BENCHMARK(CreditsLinesDirect);
 
 void CreditsCallPass(benchmark::State& state) {
-  Measure(state, [] { return bench::CreditsPass(Handlers().credits); });
+  bench::MeasureCalls(state, [] { return bench::CreditsPass(Handlers().credits); });
 }
 BENCHMARK(CreditsCallPass);
 

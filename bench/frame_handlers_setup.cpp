@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "frame/autosave.h"
 #include "frame/patching.h"
 #include "substitute_host/frame_fakes.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr uint32_t kCheckSite = 0x44FC32;
 constexpr uint32_t kCreditsSite = 0x544842;
 
-template <typename F>
-F SiteTarget(uint32_t site) {
-  return reinterpret_cast<F>(substitute::RelativeTarget(HostAddress(site)));
-}
 }  // namespace
 
 FrameHandlers PrepareFrameHandlers() {
@@ -30,13 +27,11 @@ FrameHandlers PrepareFrameHandlers() {
   FrameHandlers h;
   h.thread = substitute::NewScriptThread("main", 0);
   host::Field<uint8_t>(h.thread, 0x85) = 1;
-  h.check = SiteTarget<GroupRoutine>(kCheckSite);
-  h.group = reinterpret_cast<GroupRoutine>(uintptr_t{substitute::kRunCommandOfGroup});
-  h.credits = SiteTarget<CreditsRoutine>(kCreditsSite);
-  h.line = reinterpret_cast<CreditsRoutine>(uintptr_t{substitute::kPrintCreditsLine});
-  if (substitute::InHostImage(reinterpret_cast<uintptr_t>(h.check)) ||
-      substitute::InHostImage(reinterpret_cast<uintptr_t>(h.credits)) || AutosavePending)
-    std::abort();
+  h.check = HandlerAt<GroupRoutine>(kCheckSite);
+  h.group = HostRoutineAt<GroupRoutine>(substitute::kRunCommandOfGroup);
+  h.credits = HandlerAt<CreditsRoutine>(kCreditsSite);
+  h.line = HostRoutineAt<CreditsRoutine>(substitute::kPrintCreditsLine);
+  if (AutosavePending) std::abort();
   return h;
 }
 

@@ -3,7 +3,7 @@
 // top of the host's own executor, and never allocate.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "measure_calls.h"
 #include "mission_command_setup.h"
 
 namespace {
@@ -15,10 +15,7 @@ const bench::CommandLoop& Loop() {
 
 void Measure(benchmark::State& state, bench::CommandRoutine routine, void* thread) {
   const uint32_t position = Loop().position;
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(bench::RunOnce(routine, thread, position));
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
+  bench::MeasureCalls(state, [&] { return bench::RunOnce(routine, thread, position); });
 }
 
 // The host's executor called directly, as the site did before the patch.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "frame/patching.h"
 #include "missions/mission_handover.h"
 #include "missions/mission_state.h"
@@ -19,10 +20,6 @@ constexpr int32_t kNoOperationOffset = 100;  // no mission's segment starts here
 
 using ThreadStart = void*(HOST_PLAIN*)(uint32_t position);
 
-template <typename F>
-F SiteTarget(uint32_t site) {
-  return reinterpret_cast<F>(substitute::RelativeTarget(HostAddress(site)));
-}
 }  // namespace
 
 CommandLoop PrepareCommandLoop() {
@@ -33,12 +30,11 @@ CommandLoop PrepareCommandLoop() {
 
   CommandLoop loop;
   loop.position = substitute::kMissionAreaOffset + kNoOperationOffset;
-  loop.site = SiteTarget<CommandRoutine>(kCommandSite);
-  loop.host = reinterpret_cast<CommandRoutine>(uintptr_t{substitute::kExecuteCommand});
-  if (substitute::InHostImage(reinterpret_cast<uintptr_t>(loop.site))) std::abort();
+  loop.site = HandlerAt<CommandRoutine>(kCommandSite);
+  loop.host = HostRoutineAt<CommandRoutine>(substitute::kExecuteCommand);
 
   // Mission 3 in its own place: watched, with its pass point far away.
-  const auto start = SiteTarget<ThreadStart>(kThreadStartSite);
+  const auto start = HandlerAt<ThreadStart>(kThreadStartSite);
   RequestedMission = 3;
   ReplacementMission = 3;
   LaunchPending = true;

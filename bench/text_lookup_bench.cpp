@@ -3,7 +3,7 @@
 // and never allocating.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "measure_calls.h"
 #include "text_lookup_setup.h"
 
 namespace {
@@ -19,10 +19,7 @@ const bench::TextLookupBench& Bench() {
 
 void Measure(benchmark::State& state, bench::LookupRoutine routine, const char* key) {
   void* text_object = Bench().text_object;
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(routine(text_object, key));
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
+  bench::MeasureCalls(state, [&] { return routine(text_object, key); });
 }
 
 void BareRoutine(benchmark::State& state) { Measure(state, Bench().bare, Bench().hit); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/handler_at.h"
 #include "frame/patching.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/plugin_launcher.h"
@@ -60,9 +61,7 @@ TextLookupBench PrepareTextLookup() {
 
   TextLookupBench bench;
   bench.text_object = substitute::TextObject();
-  bench.site =
-      reinterpret_cast<LookupRoutine>(substitute::RelativeTarget(HostAddress(kSubtitleSite)));
-  if (substitute::InHostImage(reinterpret_cast<uintptr_t>(bench.site))) std::abort();
+  bench.site = HandlerAt<LookupRoutine>(kSubtitleSite);
   bench.bare = BareLookup;
   bench.hit = "MAIN1234";
   bench.mapped = "SUB0500";

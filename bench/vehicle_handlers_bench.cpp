@@ -3,7 +3,7 @@
 // selection that runs once per created vehicle. None may allocate.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "measure_calls.h"
 #include "vehicle_handlers_setup.h"
 #include "vehicles/pattern_table.h"
 
@@ -17,10 +17,7 @@ const bench::VehicleHandlers& Handlers() {
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
   Handlers();
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(body());
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
+  bench::MeasureCalls(state, body);
 }
 
 void GridHostDirect(benchmark::State& s) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "frame/patching.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/host_image.h"
@@ -19,18 +20,6 @@ constexpr uint32_t kGridSite = 0x428769;
 constexpr uint32_t kConditionSite = 0x458A57;
 constexpr uint32_t kObjectSite = 0x6316CE;
 constexpr uint32_t kModelCheckSite = 0x445267;
-
-template <typename F>
-F SiteTarget(uint32_t site) {
-  const uintptr_t target = substitute::RelativeTarget(HostAddress(site));
-  if (substitute::InHostImage(target)) std::abort();
-  return reinterpret_cast<F>(target);
-}
-
-template <typename F>
-F HostRoutine(uint32_t routine) {
-  return reinterpret_cast<F>(uintptr_t{routine});
-}
 
 bool Bike(int32_t m) { return m == 166 || m == 178 || (m >= 191 && m <= 193) || m == 198; }
 bool Boat(int32_t m) { return IsBoatModel(m); }
@@ -50,14 +39,14 @@ VehicleHandlers PrepareVehicleHandlers() {
   substitute::SetPlayer(nullptr, substitute::NewEntity(140));
 
   VehicleHandlers h;
-  h.grid_site = SiteTarget<GridRoutine>(kGridSite);
-  h.grid_host = HostRoutine<GridRoutine>(host::kGridRoutine);
-  h.condition_site = SiteTarget<ConditionRoutine>(kConditionSite);
-  h.condition_host = HostRoutine<ConditionRoutine>(host::kRecordCondition);
-  h.object_site = SiteTarget<ObjectRoutine>(kObjectSite);
-  h.object_host = HostRoutine<ObjectRoutine>(host::kObjectRoutine);
-  h.model_check_site = SiteTarget<CollectRoutine>(kModelCheckSite);
-  h.collect_host = HostRoutine<CollectRoutine>(host::kCollectParameters);
+  h.grid_site = HandlerAt<GridRoutine>(kGridSite);
+  h.grid_host = HostRoutineAt<GridRoutine>(host::kGridRoutine);
+  h.condition_site = HandlerAt<ConditionRoutine>(kConditionSite);
+  h.condition_host = HostRoutineAt<ConditionRoutine>(host::kRecordCondition);
+  h.object_site = HandlerAt<ObjectRoutine>(kObjectSite);
+  h.object_host = HostRoutineAt<ObjectRoutine>(host::kObjectRoutine);
+  h.model_check_site = HandlerAt<CollectRoutine>(kModelCheckSite);
+  h.collect_host = HostRoutineAt<CollectRoutine>(host::kCollectParameters);
   h.script = substitute::NewScriptThread("x", 0);
   h.object = substitute::NewEntity(0);
   host::Field<uint32_t>(h.object, host::kObjectGuardField) = 1;

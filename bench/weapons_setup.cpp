@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "frame/patching.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/host_image.h"
@@ -17,16 +18,6 @@ constexpr uint32_t kGiveSite = 0x406CC7;
 constexpr uint32_t kSelectSite = 0x4440D5;
 constexpr uint32_t kCreateSite = 0x4561CC;
 
-template <typename F>
-F SiteTarget(uint32_t site) {
-  const uintptr_t target = substitute::RelativeTarget(HostAddress(site));
-  if (substitute::InHostImage(target)) std::abort();
-  return reinterpret_cast<F>(target);
-}
-template <typename F>
-F Routine(uint32_t address) {
-  return reinterpret_cast<F>(uintptr_t{address});
-}
 }  // namespace
 
 WeaponHandlers PrepareWeaponHandlers(bool custom_seed) {
@@ -41,12 +32,12 @@ WeaponHandlers PrepareWeaponHandlers(bool custom_seed) {
     substitute::SetModelLoadState(substitute::kWeaponRecordModelBase + type, 1);
   WeaponHandlers h;
   h.ped = substitute::NewEntity(50);
-  h.give_site = SiteTarget<GiveRoutine>(kGiveSite);
-  h.give_host = Routine<GiveRoutine>(host::kGiveWeapon);
-  h.select_site = SiteTarget<SelectRoutine>(kSelectSite);
-  h.select_host = Routine<SelectRoutine>(host::kSelectWeaponSlot);
-  h.create_site = SiteTarget<CreateRoutine>(kCreateSite);
-  h.create_host = Routine<CreateRoutine>(host::kCreatePickup);
+  h.give_site = HandlerAt<GiveRoutine>(kGiveSite);
+  h.give_host = HostRoutineAt<GiveRoutine>(host::kGiveWeapon);
+  h.select_site = HandlerAt<SelectRoutine>(kSelectSite);
+  h.select_host = HostRoutineAt<SelectRoutine>(host::kSelectWeaponSlot);
+  h.create_site = HandlerAt<CreateRoutine>(kCreateSite);
+  h.create_host = HostRoutineAt<CreateRoutine>(host::kCreatePickup);
   return h;
 }
 

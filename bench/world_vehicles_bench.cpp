@@ -3,7 +3,7 @@
 // over the host routine it ends in, and none may allocate.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "measure_calls.h"
 #include "world_vehicles_setup.h"
 
 namespace {
@@ -13,20 +13,12 @@ const bench::WorldVehicleLoop& Loop() {
   return loop;
 }
 
-template <typename F>
-void Measure(benchmark::State& state, F call) {
-  const size_t before = bench::AllocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(call());
-  state.counters["allocations_per_call"] = static_cast<double>(bench::AllocationCount() - before) /
-                                           static_cast<double>(state.iterations());
-}
-
 void Ped(benchmark::State& state, bench::PedSite bench::WorldVehicleLoop::*site, bool handler,
          void* bench::WorldVehicleLoop::*ped) {
   const bench::PedSite s = Loop().*site;
   const bench::PedRoutine r = handler ? s.handler : s.host;
   void* p = Loop().*ped;
-  Measure(state, [&] { return r(p); });
+  bench::MeasureCalls(state, [&] { return r(p); });
 }
 
 using L = bench::WorldVehicleLoop;
@@ -43,14 +35,14 @@ BENCHMARK_CAPTURE(Ped, RCLeaveCallInCar, &L::leave, true, &L::in_car);
 void TrafficModelChoiceOneAcceptable(benchmark::State& state) {
   const bench::ChoiceRoutine choice = Loop().choice;
   bench::LoadAcceptableVehicle();
-  Measure(state, [&] { return choice(); });
+  bench::MeasureCalls(state, [&] { return choice(); });
 }
 BENCHMARK(TrafficModelChoiceOneAcceptable);
 
 void TrafficModelChoiceNoneAcceptable(benchmark::State& state) {
   const bench::ChoiceRoutine choice = Loop().choice;
   bench::LoadRejectedVehicle();
-  Measure(state, [&] { return choice(); });
+  bench::MeasureCalls(state, [&] { return choice(); });
 }
 BENCHMARK(TrafficModelChoiceNoneAcceptable);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bench/handler_at.h"
 #include "frame/patching.h"
 #include "host/host_items.h"
 #include "substitute_host/host_image.h"
@@ -26,16 +27,9 @@ uint32_t HOST_MEMBER HostRoutine(void* ped) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ped));
 }
 
-template <typename F>
-F SiteTarget(uint32_t site) {
-  const uintptr_t target = substitute::RelativeTarget(HostAddress(site));
-  if (substitute::InHostImage(target)) std::abort();
-  return reinterpret_cast<F>(target);
-}
-
 PedSite Site(uint32_t site, uint32_t routine) {
   substitute::PlaceRoutine(routine, HostRoutine);
-  return {SiteTarget<PedRoutine>(site), reinterpret_cast<PedRoutine>(uintptr_t{routine})};
+  return {HandlerAt<PedRoutine>(site), HostRoutineAt<PedRoutine>(routine)};
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ WorldVehicleLoop PrepareWorldVehicleLoop() {
   loop.in_car = substitute::NewEntity();
   host::Field<void*>(loop.in_car, wv::kPedVehicle) = substitute::NewEntity(130);
   host::Field<uint8_t>(loop.in_car, wv::kPedInVehicle) = 1;
-  loop.choice = SiteTarget<ChoiceRoutine>(kChoiceSite);
+  loop.choice = HandlerAt<ChoiceRoutine>(kChoiceSite);
   LoadAcceptableVehicle();
   return loop;
 }

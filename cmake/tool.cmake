@@ -48,106 +48,81 @@ include(cmake/fuzz_replay.cmake)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(HQX_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz target runs")
   set(HQX_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
-  add_executable(config_reader_fuzz EXCLUDE_FROM_ALL
-    fuzz/config_reader_fuzz.cpp src/frame/config_reader.cpp)
-  target_include_directories(config_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(config_reader_fuzz PRIVATE ${HQX_NO_CONSTINIT})
-  target_compile_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(config_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_executable(executable_reader_fuzz EXCLUDE_FROM_ALL
-    fuzz/executable_reader_fuzz.cpp tools/harlequinox/pe_image.cpp)
-  target_include_directories(executable_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox)
-  target_compile_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(executable_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_executable(settings_code_fuzz EXCLUDE_FROM_ALL
-    fuzz/settings_code_fuzz.cpp tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp)
-  target_include_directories(settings_code_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
-    ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(settings_code_fuzz PRIVATE ${HQX_NO_CONSTINIT})
-  target_compile_options(settings_code_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(settings_code_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz-settings-code
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-settings-code-corpus
-    COMMAND settings_code_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-settings-code-
-      ${CMAKE_BINARY_DIR}/fuzz-settings-code-corpus ${CMAKE_SOURCE_DIR}/fuzz/settings_code_corpus
-    DEPENDS settings_code_fuzz
-    USES_TERMINAL)
-  add_custom_target(fuzz-executable
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-executable-corpus
-    COMMAND executable_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-executable-
-      ${CMAKE_BINARY_DIR}/fuzz-executable-corpus ${CMAKE_SOURCE_DIR}/fuzz/executable_corpus
-    DEPENDS executable_reader_fuzz
-    USES_TERMINAL)
-  add_executable(cutscene_reader_fuzz EXCLUDE_FROM_ALL
-    fuzz/cutscene_reader_fuzz.cpp src/characters/cutscene_reader.cpp)
-  target_include_directories(cutscene_reader_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(cutscene_reader_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
+
+  # The fuzz target NAME of fuzz/NAME.cpp and the SOURCES it reads with,
+  # which find their headers in INCLUDES.
+  function(hqx_fuzz_target name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;INCLUDES")
+    add_executable(${name} EXCLUDE_FROM_ALL fuzz/${name}.cpp ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE ${arg_INCLUDES})
+    target_compile_definitions(${name} PRIVATE ${HQX_NO_CONSTINIT})
+    target_compile_options(${name} PRIVATE ${HQX_FUZZ_FLAGS})
+    target_link_options(${name} PRIVATE ${HQX_FUZZ_FLAGS})
+  endfunction()
+
+  # Sets OUT to the commands that run the fuzz target NAME for
+  # HQX_FUZZ_SECONDS on inputs of at most MAX_LEN bytes, with the further
+  # libFuzzer OPTIONS: its corpus grows in fuzz-TAGcorpus of the tree, from
+  # the SEEDS folders, and the inputs that fail land beside it as fuzz-TAG*.
+  function(hqx_fuzz_commands out name tag max_len)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "OPTIONS;SEEDS")
+    set(${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-${tag}corpus
+      COMMAND ${name} -max_total_time=${HQX_FUZZ_SECONDS} -max_len=${max_len} ${arg_OPTIONS}
+        -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-${tag} ${CMAKE_BINARY_DIR}/fuzz-${tag}corpus
+        ${arg_SEEDS}
+      PARENT_SCOPE)
+  endfunction()
+
+  hqx_fuzz_target(config_reader_fuzz SOURCES src/frame/config_reader.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_target(executable_reader_fuzz SOURCES tools/harlequinox/pe_image.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+  hqx_fuzz_target(settings_code_fuzz
+    SOURCES tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands settings_code_fuzz settings-code- 4096
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/settings_code_corpus)
+  add_custom_target(fuzz-settings-code ${commands} DEPENDS settings_code_fuzz USES_TERMINAL)
+  hqx_fuzz_commands(commands executable_reader_fuzz executable- 65536
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/executable_corpus)
+  add_custom_target(fuzz-executable ${commands} DEPENDS executable_reader_fuzz USES_TERMINAL)
+  hqx_fuzz_target(cutscene_reader_fuzz SOURCES src/characters/cutscene_reader.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
   # The copy of the host's text tables and the text lookup's answers.
-  add_executable(text_lookup_fuzz EXCLUDE_FROM_ALL fuzz/text_lookup_fuzz.cpp
-    src/voice/text_cache.cpp src/voice/text_answer.cpp src/voice/subtitle_map.cpp)
-  target_include_directories(text_lookup_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(text_lookup_fuzz PRIVATE ${HQX_NO_CONSTINIT})
-  target_compile_options(text_lookup_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(text_lookup_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-corpus
-    COMMAND config_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=1048576
-      -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-
-      ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-cutscene-corpus
-    COMMAND cutscene_reader_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=65536
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-cutscene-
-      ${CMAKE_BINARY_DIR}/fuzz-cutscene-corpus ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-text-corpus
-    COMMAND text_lookup_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-text-
-      ${CMAKE_BINARY_DIR}/fuzz-text-corpus ${CMAKE_SOURCE_DIR}/fuzz/text_corpus
+  hqx_fuzz_target(text_lookup_fuzz
+    SOURCES src/voice/text_cache.cpp src/voice/text_answer.cpp src/voice/subtitle_map.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(config_commands config_reader_fuzz "" 1048576
+    OPTIONS -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict SEEDS ${CMAKE_SOURCE_DIR}/fuzz/corpus)
+  hqx_fuzz_commands(cutscene_commands cutscene_reader_fuzz cutscene- 65536
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus)
+  hqx_fuzz_commands(text_commands text_lookup_fuzz text- 4096
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/text_corpus)
+  add_custom_target(fuzz ${config_commands} ${cutscene_commands} ${text_commands}
     DEPENDS config_reader_fuzz cutscene_reader_fuzz text_lookup_fuzz
     USES_TERMINAL)
 
   # The plug-in's reader of the main module's headers.
-  add_executable(image_headers_fuzz EXCLUDE_FROM_ALL
-    fuzz/image_headers_fuzz.cpp src/frame/image_headers.cpp)
-  target_include_directories(image_headers_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(image_headers_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz-image-headers
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus
-    COMMAND image_headers_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=8192
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-image-headers-
-      ${CMAKE_BINARY_DIR}/fuzz-image-headers-corpus ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus
-    DEPENDS image_headers_fuzz
-    USES_TERMINAL)
+  hqx_fuzz_target(image_headers_fuzz SOURCES src/frame/image_headers.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands image_headers_fuzz image-headers- 8192
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/image_headers_corpus)
+  add_custom_target(fuzz-image-headers ${commands} DEPENDS image_headers_fuzz USES_TERMINAL)
   # The script vehicle selection under any model, position, name and host
   # answers: `cmake --build <tree> --target fuzz-vehicles`.
-  add_executable(script_vehicle_fuzz EXCLUDE_FROM_ALL fuzz/script_vehicle_fuzz.cpp
-    src/vehicles/pattern_table.cpp src/vehicles/vehicle_classes.cpp src/frame/random.cpp)
-  target_include_directories(script_vehicle_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(script_vehicle_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(script_vehicle_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz-vehicles
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-vehicles-corpus
-    COMMAND script_vehicle_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-vehicles- ${CMAKE_BINARY_DIR}/fuzz-vehicles-corpus
-    DEPENDS script_vehicle_fuzz
-    USES_TERMINAL)
+  hqx_fuzz_target(script_vehicle_fuzz
+    SOURCES src/vehicles/pattern_table.cpp src/vehicles/vehicle_classes.cpp src/frame/random.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands script_vehicle_fuzz vehicles- 4096)
+  add_custom_target(fuzz-vehicles ${commands} DEPENDS script_vehicle_fuzz USES_TERMINAL)
 
   # The RC, parked and traffic rules under any model and settings:
   # `cmake --build <tree> --target fuzz-world-vehicles`.
-  add_executable(world_vehicle_rules_fuzz EXCLUDE_FROM_ALL fuzz/world_vehicle_rules_fuzz.cpp
-    src/vehicles/world_vehicle_rules.cpp src/vehicles/vehicle_classes.cpp)
-  target_include_directories(world_vehicle_rules_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(world_vehicle_rules_fuzz PRIVATE ${HQX_NO_CONSTINIT})
-  target_compile_options(world_vehicle_rules_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  target_link_options(world_vehicle_rules_fuzz PRIVATE ${HQX_FUZZ_FLAGS})
-  add_custom_target(fuzz-world-vehicles
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-world-vehicles-corpus
-    COMMAND world_vehicle_rules_fuzz -max_total_time=${HQX_FUZZ_SECONDS} -max_len=4096
-      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-world-vehicles-
-      ${CMAKE_BINARY_DIR}/fuzz-world-vehicles-corpus
-    DEPENDS world_vehicle_rules_fuzz
+  hqx_fuzz_target(world_vehicle_rules_fuzz
+    SOURCES src/vehicles/world_vehicle_rules.cpp src/vehicles/vehicle_classes.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands world_vehicle_rules_fuzz world-vehicles- 4096)
+  add_custom_target(fuzz-world-vehicles ${commands} DEPENDS world_vehicle_rules_fuzz
     USES_TERMINAL)
 endif()

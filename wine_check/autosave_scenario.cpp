@@ -1,20 +1,14 @@
 #include "wine_check/autosave_scenario.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "frame/frame_sites.h"
-
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
+#include "wine_check/standin.h"
 
 namespace {
-
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Host routines behind the two features.
 constexpr uint32_t kCollectParameters = 0x451010;  // member on a thread, two arguments
@@ -34,28 +28,6 @@ constexpr uint32_t kCreditsSite = 0x544842;
 constexpr uint32_t kCollectResult = 0x5A7E0011;
 constexpr uint32_t kGroupResult = 0x5A7E0012;
 constexpr uint32_t kLineResult = 0x5A7E0013;
-
-int Failures = 0;
-
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
-
-uintptr_t RelativeTarget(uintptr_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(site + 1), 4);
-  return site + 5 + static_cast<uint32_t>(displacement);
-}
 
 // What the fakes saw.
 struct Seen {
@@ -128,47 +100,9 @@ FakePrintCreditsLine(uint32_t size_x, uint32_t size_y, const char16_t* text, int
   return kLineResult;
 }
 
-// A JMP rel32 at `routine` to `fake`; the plug-in has loaded, so the page
-// is opened for the write and given its protection back.
-template <typename F>
-bool PlaceRoutine(uint32_t routine, F* fake) {
-  DWORD previous = 0;
-  if (!VirtualProtect(At(routine), 5, PAGE_EXECUTE_READWRITE, &previous)) return false;
-  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
-  DWORD ignored = 0;
-  return VirtualProtect(At(routine), 5, previous, &ignored) != 0;
-}
-
-// The handler at `site`, called as the host does there; checks the stack
-// balance and returns EAX.
-uint32_t CallThroughSite(const std::string& name, uint32_t site, const void* object,
-                         std::initializer_list<uint32_t> args) {
-  const uintptr_t target = RelativeTarget(site);
-  if (*At(site) != 0xE8 || (target >= kImageBegin && target < kImageEnd)) {
-    Check(false, name + " site calls out of the host", Hex(site));
-    return 0;
-  }
-  const uint32_t ecx = object ? reinterpret_cast<uintptr_t>(object) : 0xDEADBEEF;
-  uint32_t removed = ~0u;
-  const uint32_t eax = hqx_invoke(target, ecx, std::data(args), args.size(), &removed);
-  const uint32_t expected = object ? 4 * args.size() : 0;
-  Check(removed == expected, name + (object ? " as a member call" : " as a plain call"),
-        std::to_string(removed) + " argument bytes removed");
-  return eax;
-}
-
 void CheckSitesRedirected(HMODULE plugin) {
-  const uintptr_t base = reinterpret_cast<uintptr_t>(plugin);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const uintptr_t end = base + nt->OptionalHeader.SizeOfImage;
-  std::string wrong;
-  for (uint32_t site : {kCreditsSite, kCheckSite, kArmSite}) {
-    const uintptr_t target = RelativeTarget(site);
-    if (*At(site) != 0xE8 || target < base || target >= end) wrong += " " + Hex(site);
-  }
+  constexpr uint32_t kSites[] = {kCreditsSite, kCheckSite, kArmSite};
+  const std::string wrong = SitesNotCallingInto(ModuleImage(plugin), kSites);
   Check(wrong.empty(), "the credits and autosave sites call into the plug-in", wrong);
 }
 
@@ -231,6 +165,7 @@ void CheckCredits() {
 }  // namespace
 
 int AutosaveScenario(HMODULE plugin) {
+  const int failures_before = FailureCount();
   CheckSitesRedirected(plugin);
   const bool placed = PlaceRoutine(kCollectParameters, FakeCollectParameters) &&
                       PlaceRoutine(kRunCommandOfGroup, FakeRunCommandOfGroup) &&
@@ -242,8 +177,8 @@ int AutosaveScenario(HMODULE plugin) {
                       PlaceRoutine(kCloseFile, FakeCloseFile) &&
                       PlaceRoutine(kPrintCreditsLine, FakePrintCreditsLine);
   Check(placed, "fake host routines placed");
-  if (!placed) return Failures;
+  if (!placed) return FailureCount() - failures_before;
   CheckAutosave();
   CheckCredits();
-  return Failures;
+  return FailureCount() - failures_before;
 }

@@ -5,20 +5,14 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "characters/character_sites.h"
-
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
+#include "wine_check/standin.h"
 
 namespace {
-
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Host routines, variables and fields the handlers use.
 constexpr uint32_t kRequestModel = 0x40E310;       // plain (model, flags)
@@ -39,23 +33,6 @@ constexpr uint32_t kFadeLevel = 0xA10B16;
 constexpr uint32_t kDressResult = 0xD7E55001;
 constexpr uint32_t kConditionResult = 0xC0D1702;
 constexpr uint32_t kFadeResult = 0xFADE0003;
-
-int Failures = 0;
-
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
-uintptr_t RelativeTarget(uintptr_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(site + 1), 4);
-  return site + 5 + static_cast<uint32_t>(displacement);
-}
 
 // 237 model records, the name field from +4 to +0x28 marked with '#'.
 uint8_t Records[237][0x40];
@@ -121,27 +98,6 @@ void __attribute__((cdecl)) FakeLoadPlayerModel(const char* name) {
   NameRecord(0, name);
 }
 
-template <typename F>
-void PlaceRoutine(uint32_t routine, F* fake) {
-  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
-}
-
-// Calls the handler at `site` as the host does; checks the stack bytes it
-// removed (all of a member call's, none of a plain call's).
-uint32_t CallSite(const std::string& name, uint32_t site, const void* object,
-                  std::initializer_list<uint32_t> args) {
-  uint32_t removed = ~0u;
-  const uint32_t ecx = object ? Bits(object) : 0xDEADBEEF;
-  const uint32_t eax = hqx_invoke(RelativeTarget(site), ecx, std::data(args),
-                                  static_cast<uint32_t>(args.size()), &removed);
-  const uint32_t expected = object ? 4 * static_cast<uint32_t>(args.size()) : 0;
-  Check(removed == expected, name + (object ? " as a member call" : " as a plain call"),
-        std::to_string(removed) + " argument bytes removed");
-  return eax;
-}
-
 std::string NameField(uint32_t slot) {
   return std::string(reinterpret_cast<const char*>(Records[slot]) + 4, 0x24);
 }
@@ -171,19 +127,12 @@ void LayOutCharacterFakes() {
 // "CutsceneModels.txt" of the one group "cgona", "cgonb"). Returns the
 // number of failed checks.
 int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end) {
-  std::string wrong;
-  for (const HostCallSite& s : kCharacterCallSites) {
-    const uintptr_t t = RelativeTarget(s.site);
-    if (*At(s.site) != 0xE8 || t < plugin_begin || t >= plugin_end) {
-      char text[16];
-      std::snprintf(text, sizeof text, "0x%X", s.site);
-      wrong += (wrong.empty() ? "" : ", ") + std::string(text);
-    }
-  }
+  const int failures_before = FailureCount();
+  const std::string wrong = SitesNotCallingInto({plugin_begin, plugin_end}, kCharacterCallSites);
   Check(wrong.empty(), "every character site calls into the plug-in", wrong);
 
   // Nothing ready: the first draw other than 8 is requested, with flags 0.
-  CallSite("model request", 0x40A4F2, nullptr, {50, 7});
+  CallThroughSite("model request", 0x40A4F2, nullptr, {50, 7});
   Check(Last.routine == kRequestModel && Requested >= 0 && Requested <= 106 && Requested != 8 &&
             Last.b == 0,
         "model request asks for a character model with flags 0", std::to_string(Requested));
@@ -192,39 +141,39 @@ int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end) {
   *reinterpret_cast<uint32_t*>(kRunningScript) = 0;
   for (uint32_t site : {0x445EDFu, 0x53B63Cu}) {
     const std::string name = site == 0x445EDF ? "civilian" : "always-patched civilian";
-    const uint32_t eax = CallSite(name, site, Object, {5, 20});
+    const uint32_t eax = CallThroughSite(name, site, Object, {5, 20});
     Check(eax == Bits(Object) && Last.routine == kConstructCivilian &&
               Last.object == Bits(Object) && Last.a == 5 && Last.b <= 106 && Last.b != 8,
           name + " is built by the host with a character model", "model " + std::to_string(Last.b));
   }
-  const uint32_t cop = CallSite("police officer", 0x4440A8, Object, {3, 0x77});
+  const uint32_t cop = CallThroughSite("police officer", 0x4440A8, Object, {3, 0x77});
   Check(cop == Bits(Object) && Last.routine == kConstructCop && Last.object == Bits(Object) &&
             Last.a == 3 && Last.b == 0x77,
         "police officer of type 3 keeps it and the second argument");
 
-  const uint32_t dressed = CallSite("outfit change", 0x42BDDC, Player, {Bits("PLAYER3")});
+  const uint32_t dressed = CallThroughSite("outfit change", 0x42BDDC, Player, {Bits("PLAYER3")});
   Check(dressed == kDressResult && Last.object == Bits(Player),
         "outfit change passes the result on");
   Check(NameField(0).compare(0, 8, std::string("PLAYER3\0", 8)) == 0,
         "model 0 carries the requested outfit name");
 
   std::strcpy(reinterpret_cast<char*>(Script) + 8, "serg2");
-  const uint32_t condition = CallSite("serg2 condition", 0x6320BC, Script, {0xFFFFFF00u});
+  const uint32_t condition = CallThroughSite("serg2 condition", 0x6320BC, Script, {0xFFFFFF00u});
   Check(condition == kConditionResult && Last.object == Bits(Script) && Last.a == 1,
         "serg2 condition with a zero low byte becomes 1");
 
   *At(kFadeLevel) = 255;
   std::memset(Records[0] + 4, '#', 0x24);
-  const uint32_t fade = CallSite("fade", 0x4A6133, nullptr, {});
+  const uint32_t fade = CallThroughSite("fade", 0x4A6133, nullptr, {});
   Check(fade == kFadeResult && Last.routine == kFadeStep, "fade passes the host's result on");
   Check(NameField(0).compare(0, 4, "PLAY") == 0, "after a fade model 0 carries an outfit name",
         NameField(0).substr(0, 8));
 
-  CallSite("special model", 0x409A42, nullptr, {26, Bits("cgona"), 0x3D});
+  CallThroughSite("special model", 0x409A42, nullptr, {26, Bits("cgona"), 0x3D});
   Check(Last.routine == kLoadSpecial && Last.a == 26 && Last.c == 0x3D &&
             (Last.name == "cgona" || Last.name == "cgonb"),
         "special model is drawn from its group", Last.name);
   Check(NameField(26) == std::string("cgona") + std::string(16, '\0') + std::string(15, '#'),
         "the slot carries the requested name in 21 bytes");
-  return Failures;
+  return FailureCount() - failures_before;
 }

@@ -1,20 +1,14 @@
 #include "colours_scenario.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "colours/colour_sites.h"
-
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
+#include "wine_check/standin.h"
 
 namespace {
-
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kImageEnd = 0xB00000;
 
 constexpr uint32_t kBuildColour = 0x541570;  // member (red, green, blue, alpha), replaced whole
 constexpr uint32_t kDisplaySites[] = {0x558E2A, 0x558F06};
@@ -23,26 +17,8 @@ constexpr uint32_t kExplosionLight = 0x542490;  // plain, 16 words
 constexpr uint32_t kVehicleColourChoice = 0x579190;
 constexpr uint32_t kLightResult = 0x11C0FFEE;
 
-int Failures = 0;
-
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
-
-uintptr_t RelativeTarget(uintptr_t at) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(at + 1), 4);
-  return at + 5 + static_cast<uint32_t>(displacement);
-}
-
-bool IntoPlugin(uintptr_t at, uint8_t opcode, uintptr_t begin, uintptr_t end) {
-  const uintptr_t target = RelativeTarget(at);
-  return *At(at) == opcode && target >= begin && target < end &&
-         (target < kImageBegin || target >= kImageEnd);
+bool IntoPlugin(uintptr_t at, uint8_t opcode, const Image& plugin) {
+  return *At(at) == opcode && plugin.Contains(RelativeTarget(at));
 }
 
 // What the fake explosion light routine was given.
@@ -57,19 +33,6 @@ FakeExplosionLight(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t 
   std::memcpy(LightArgs, args, sizeof args);
   ++LightCalls;
   return kLightResult;
-}
-
-// A JMP at `routine` to `fake`, written through VirtualProtect and the
-// previous protection put back.
-template <typename F>
-bool PlaceRoutine(uint32_t routine, F* fake) {
-  DWORD previous = 0;
-  if (!VirtualProtect(At(routine), 5, PAGE_EXECUTE_READWRITE, &previous)) return false;
-  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
-  DWORD ignored = 0;
-  return VirtualProtect(At(routine), 5, previous, &ignored) != 0;
 }
 
 struct Colour {
@@ -117,16 +80,11 @@ bool Explosion(const std::string& name, uint32_t site, uint32_t id, uint32_t r, 
 }  // namespace
 
 int RunColourScenario(HMODULE plugin) {
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(plugin);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<uintptr_t>(plugin) +
-                                                             dos->e_lfanew);
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(plugin);
-  const uintptr_t end = begin + nt->OptionalHeader.SizeOfImage;
-
-  bool redirected = IntoPlugin(kBuildColour, 0xE9, begin, end);
-  for (uint32_t site : kDisplaySites) redirected = redirected && IntoPlugin(site, 0xE8, begin, end);
-  for (uint32_t site : kExplosionSites)
-    redirected = redirected && IntoPlugin(site, 0xE8, begin, end);
+  const int failures_before = FailureCount();
+  const Image image = ModuleImage(plugin);
+  bool redirected = IntoPlugin(kBuildColour, 0xE9, image);
+  for (uint32_t site : kDisplaySites) redirected = redirected && IntoPlugin(site, 0xE8, image);
+  for (uint32_t site : kExplosionSites) redirected = redirected && IntoPlugin(site, 0xE8, image);
   Check(redirected, "display routine and sites, explosion sites call into the plug-in");
   bool others_left = *At(kVehicleColourChoice) == 0;
   for (const HostCallSite& s : kColourCallSites) {
@@ -156,5 +114,5 @@ int RunColourScenario(HMODULE plugin) {
               std::to_string(LightArgs[3]));
   }
   Explosion("explosion light at the last site", kExplosionSites[3], 0xFFFFFFFF, 1, 2, 3);
-  return Failures;
+  return FailureCount() - failures_before;
 }

@@ -24,6 +24,7 @@
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
 #include "wine_check/autosave_scenario.h"
+#include "wine_check/standin.h"
 
 // The weapon and pickups scenarios, in weapons_scenario.cpp.
 bool IsWeaponsScenario(const std::string& scenario);
@@ -32,53 +33,16 @@ int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_pa
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/voice_scenario.h"
 
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
-
 namespace {
 
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kCodeEnd = 0x640000;  // code below, data from here on
-constexpr uintptr_t kImageEnd = 0xB00000;
-
-// Sites that some installer patches whatever the configuration says.
-
+// Failed checks as the scenarios report them; those that use Check() count
+// them in FailureCount() as well.
 int Failures = 0;
 
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-std::string Hex(uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
-
-// The destination of the rel32 CALL or JMP at `site`.
-uintptr_t RelativeTarget(uintptr_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(site + 1), 4);
-  return site + 5 + static_cast<uint32_t>(displacement);
-}
-
 void LayOutOriginalSites() {
-  for (const substitute::OriginalCall& call : substitute::kOriginalCalls) {
-    const uint32_t displacement = call.routine - (call.site + 5);
-    At(call.site)[0] = 0xE8;
-    std::memcpy(At(call.site + 1), &displacement, 4);
-  }
+  LayOutOriginalCalls();
   std::memcpy(At(kReplayInstruction), substitute::kReplayInstructionBytes,
               sizeof substitute::kReplayInstructionBytes);
-}
-
-bool Protect(uintptr_t begin, uintptr_t end, DWORD protection) {
-  DWORD previous = 0;
-  return VirtualProtect(At(begin), end - begin, protection, &previous) != 0;
 }
 
 struct Region {
@@ -101,21 +65,6 @@ std::vector<Region> ProtectionMap() {
   return map;
 }
 
-std::vector<uint8_t> HostBytes() { return {At(kImageBegin), At(kImageEnd)}; }
-
-// The first host byte that differs from `before` outside the five-byte
-// instructions at `allowed`; 0 when there is none.
-uintptr_t FirstChangeOutside(const std::vector<uint8_t>& before,
-                             std::span<const uint32_t> allowed) {
-  for (uintptr_t p = kImageBegin; p < kImageEnd; ++p) {
-    if (before[p - kImageBegin] == *At(p)) continue;
-    bool inside = false;
-    for (uint32_t site : allowed) inside = inside || (p >= site && p < site + 5);
-    if (!inside) return p;
-  }
-  return 0;
-}
-
 std::string ExecutableFolder() {
   char path[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -123,21 +72,9 @@ std::string ExecutableFolder() {
   return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-struct Image {
-  uintptr_t begin = 0;
-  uintptr_t end = 0;
-  bool Contains(uintptr_t p) const { return p >= begin && p < end; }
-};
-
-Image ModuleImage(HMODULE module) {
-  const uintptr_t base = reinterpret_cast<uintptr_t>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return {base, base + nt->OptionalHeader.SizeOfImage};
-}
-
 void CheckHostUnchanged(const std::vector<uint8_t>& before, const char* name) {
-  const uintptr_t change = FirstChangeOutside(before, kAlwaysPatchedSites);
+  const uintptr_t change =
+      FirstChange(before, [](uintptr_t p) { return InInstruction(p, kAlwaysPatchedSites); });
   Check(change == 0, name, change ? "first change at " + Hex(change) : "");
 }
 
@@ -145,21 +82,13 @@ void CheckReplaysDisabled(const std::vector<uint8_t>& before) {
   const uint8_t nops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
   Check(std::memcmp(At(kReplayInstruction), nops, 5) == 0,
         "replay instruction replaced by five NOPs");
-  std::vector<uint32_t> allowed(kAlwaysPatchedSites.begin(), kAlwaysPatchedSites.end());
-  allowed.push_back(kReplayInstruction);
-  const uintptr_t change = FirstChangeOutside(before, allowed);
-  Check(change == 0, "no other host byte changed", change ? "changed at " + Hex(change) : "");
+  CheckNoOtherHostByteChanged(before, [](uintptr_t p) {
+    return InInstruction(p, kAlwaysPatchedSites) || InInstruction(p, kReplayInstruction);
+  });
 }
 
 void CheckMissionSitesRedirected(const Image& plugin) {
-  std::string wrong;
-  for (const HostCallSite& s : kMissionCallSites) {
-    const uint32_t site = s.site;
-    const bool redirected =
-        *At(site) == 0xE8 && plugin.Contains(RelativeTarget(site)) &&
-        (RelativeTarget(site) < kImageBegin || RelativeTarget(site) >= kImageEnd);
-    if (!redirected) wrong += (wrong.empty() ? "" : ", ") + Hex(site);
-  }
+  const std::string wrong = SitesNotCallingInto(plugin, kMissionCallSites);
   Check(wrong.empty(), "every mission site calls into the plug-in", wrong);
 }
 
@@ -212,41 +141,11 @@ uint32_t __attribute__((thiscall)) FakeExecuteCommand(void* thread) {
   return kExecuteResult;
 }
 
-// A JMP rel32 at host routine `routine` to `fake`, as the substitute host
-// places its fakes. Done before the code pages become read+execute.
-template <typename F>
-void PlaceRoutine(uint32_t routine, F* fake) {
-  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
-}
-
 void LayOutFakeRoutines() {
   PlaceRoutine(kWriteSaveBlock, FakeWriteSaveBlock);
   PlaceRoutine(kReadSaveBlock, FakeReadSaveBlock);
   PlaceRoutine(kCollectParameters, FakeCollectParameters);
   PlaceRoutine(kExecuteCommand, FakeExecuteCommand);
-}
-
-// Calls the handler that the CALL at `site` reaches, as the host does there:
-// a member call on `object` (ECX, the callee removes its stack arguments),
-// or a plain call when `object` is null (the caller removes them). Checks
-// how many argument bytes the handler removed; returns its EAX.
-uint32_t CallThroughSite(const std::string& name, uint32_t site, const void* object,
-                         std::initializer_list<uint32_t> args) {
-  const uintptr_t target = RelativeTarget(site);
-  if (*At(site) != 0xE8 || (target >= kImageBegin && target < kImageEnd)) {
-    Check(false, name + " site calls out of the host", Hex(site));
-    return 0;
-  }
-  const uint32_t ecx = object ? reinterpret_cast<uintptr_t>(object) : 0xDEADBEEF;
-  uint32_t removed = ~0u;
-  const uint32_t eax = hqx_invoke(target, ecx, std::data(args), args.size(), &removed);
-  const uint32_t expected = object ? 4 * args.size() : 0;
-  Check(removed == expected, name + (object ? " as a member call" : " as a plain call"),
-        std::to_string(removed) + " of " + std::to_string(4 * args.size()) +
-            " argument bytes removed by the handler");
-  return eax;
 }
 
 // The 16-byte save-game trailer that carries `seed`.
@@ -321,10 +220,7 @@ void CheckMissionHandlers() {
 }
 
 void CheckAlwaysPatchedSites(const Image& plugin) {
-  std::string wrong;
-  for (uint32_t site : kAlwaysPatchedSites)
-    if (*At(site) != 0xE8 || !plugin.Contains(RelativeTarget(site)))
-      wrong += (wrong.empty() ? "" : ", ") + Hex(site);
+  const std::string wrong = SitesNotCallingInto(plugin, kAlwaysPatchedSites);
   Check(wrong.empty(), "every always-patched site calls into the plug-in", wrong);
 }
 
@@ -357,9 +253,7 @@ int main(int argc, char** argv) {
   LayOutOriginalSites();
   if (scenario == "missions") LayOutFakeRoutines();
   if (scenario == "characters") LayOutCharacterFakes();
-  Check(Protect(kImageBegin, kCodeEnd, PAGE_EXECUTE_READ) &&
-            Protect(kCodeEnd, kImageEnd, PAGE_READWRITE),
-        "host protections set");
+  Check(SetHostProtections(), "host protections set");
   const std::vector<uint8_t> bytes_before = HostBytes();
   const std::vector<Region> protections_before = ProtectionMap();
 
@@ -388,5 +282,5 @@ int main(int argc, char** argv) {
   if (IsVoiceScenario(scenario)) Failures += RunVoiceScenario(scenario, plugin);
   Check(ProtectionMap() == protections_before, "host page protections as before");
 
-  return Failures == 0 ? 0 : 1;
+  return Failures == 0 && FailureCount() == 0 ? 0 : 1;
 }

@@ -10,62 +10,20 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
-#include "substitute_host/original_sites.h"
 #include "weapons/pickup_tables.h"
 #include "weapons/weapon_groups.h"
 #include "weapons/weapon_sites.h"
-
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
+#include "wine_check/standin.h"
 
 namespace {
 
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kCodeEnd = 0x640000;
-constexpr uintptr_t kImageEnd = 0xB00000;
-
-int Failures = 0;
-
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-std::string Hex(uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
 template <typename T>
 T& Var(uintptr_t address) {
   return *reinterpret_cast<T*>(address);
-}
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
-uintptr_t RelativeTarget(uintptr_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(site + 1), 4);
-  return site + 5 + static_cast<uint32_t>(displacement);
-}
-
-bool Redirected(uint32_t site) {
-  const uintptr_t target = RelativeTarget(site);
-  return *At(site) == 0xE8 && (target < kImageBegin || target >= kImageEnd);
-}
-
-template <typename F>
-void PlaceRoutine(uint32_t routine, F* fake) {
-  const uint32_t displacement = reinterpret_cast<uintptr_t>(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
 }
 
 // --- The host, as far as the handlers see it ------------------------------
@@ -180,29 +138,13 @@ void LayOutFakes() {
   PlaceRoutine(kSwitchSiteRoutine, FakeUnknownCallee);
 }
 
-// Calls the handler at `site` as the host does; checks the bytes removed.
-uint32_t CallThroughSite(const std::string& name, uint32_t site, const void* object,
-                         std::initializer_list<uint32_t> args) {
-  if (!Redirected(site)) {
-    Check(false, name + " site calls out of the host", Hex(site));
-    return 0;
-  }
-  uint32_t removed = ~0u;
-  const uint32_t eax = hqx_invoke(RelativeTarget(site), object ? Bits(object) : 0xDEADBEEF,
-                                  std::data(args), static_cast<uint32_t>(args.size()), &removed);
-  const uint32_t expected = object ? 4 * static_cast<uint32_t>(args.size()) : 0;
-  if (removed != expected)
-    Check(false, name + " keeps its call form", std::to_string(removed) + " bytes removed");
-  return eax;
-}
-
 // --- Checks ----------------------------------------------------------------
 
 void CheckSites(const std::string& what, const HostCallSite* begin, const HostCallSite* end,
                 bool patched) {
   std::string wrong;
   for (const HostCallSite* s = begin; s != end; ++s) {
-    const bool ok = patched ? Redirected(s->site) : RelativeTarget(s->site) == s->routine;
+    const bool ok = patched ? CallsOutOfHost(s->site) : RelativeTarget(s->site) == s->routine;
     if (!ok) wrong += (wrong.empty() ? "" : ", ") + Hex(s->site);
   }
   Check(wrong.empty(), what + (patched ? ": redirected into the plug-in" : ": left alone"), wrong);
@@ -327,11 +269,6 @@ void CheckPickups(const std::string& scenario) {
   Check(Money() == 2147483647, "the balance stops at the largest value");
 }
 
-bool Protect(uintptr_t begin, uintptr_t end, DWORD protection) {
-  DWORD previous = 0;
-  return VirtualProtect(At(begin), end - begin, protection, &previous) != 0;
-}
-
 }  // namespace
 
 bool IsWeaponsScenario(const std::string& scenario) {
@@ -340,20 +277,14 @@ bool IsWeaponsScenario(const std::string& scenario) {
 }
 
 int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path) {
-  for (const substitute::OriginalCall& call : substitute::kOriginalCalls) {
-    const uint32_t displacement = call.routine - (call.site + 5);
-    At(call.site)[0] = 0xE8;
-    std::memcpy(At(call.site + 1), &displacement, 4);
-  }
+  LayOutOriginalCalls();
   LayOutFakes();
-  Check(Protect(kImageBegin, kCodeEnd, PAGE_EXECUTE_READ) &&
-            Protect(kCodeEnd, kImageEnd, PAGE_READWRITE),
-        "host protections set");
+  Check(SetHostProtections(), "host protections set");
   Check(LoadLibraryA(plugin_path.c_str()) != nullptr, "plug-in loads", plugin_path);
-  if (Failures) return 1;
+  if (FailureCount()) return 1;
   if (scenario == "weapons")
     CheckWeapons();
   else
     CheckPickups(scenario);
-  return Failures == 0 ? 0 : 1;
+  return FailureCount() == 0 ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <span>
@@ -16,14 +15,9 @@
 #include "frame/site_tables.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
-
-extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* args, uint32_t count,
-                               uint32_t* removed);
+#include "wine_check/standin.h"
 
 namespace {
-
-constexpr uintptr_t kImageBegin = 0x400000;
-constexpr uintptr_t kImageEnd = 0xB00000;
 
 // Host routines behind the handlers.
 constexpr uint32_t kCreateRcVehicle = 0x442020;  // plain (x, y, z, w, model)
@@ -38,64 +32,9 @@ constexpr uint32_t kModelLoadStates = 0x94DDD0;  // 20-byte records, state at +8
 
 constexpr uint32_t kResult = 0x5A7E0021;
 
-int Failures = 0;
-
-void Check(bool ok, const std::string& name, const std::string& detail = {}) {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  if (!ok) ++Failures;
-}
-
-std::string Hex(uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
-uint8_t* At(uintptr_t address) { return reinterpret_cast<uint8_t*>(address); }
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-uint32_t Bits(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, 4);
-  return b;
-}
-
-uintptr_t RelativeTarget(uintptr_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, At(site + 1), 4);
-  return site + 5 + static_cast<uint32_t>(displacement);
-}
-
-bool InPlugin(HMODULE plugin, uintptr_t p) {
-  const uintptr_t base = reinterpret_cast<uintptr_t>(plugin);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
-}
-
-uint32_t ThroughSite(const std::string& name, uint32_t site, const void* object,
-                     std::initializer_list<uint32_t> args) {
-  const uint32_t ecx = object ? Bits(object) : 0;
-  uint32_t removed = ~0u;
-  const uint32_t eax =
-      hqx_invoke(RelativeTarget(site), ecx, std::data(args), args.size(), &removed);
-  const uint32_t expected = object ? 4 * args.size() : 0;
-  Check(removed == expected, name + " keeps the call form",
-        std::to_string(removed) + " argument bytes removed");
-  return eax;
-}
-
-// Puts a JMP to `fake` at `routine`, opening the page for the write and
-// closing it again.
-void PlaceRoutine(uint32_t routine, const void* fake) {
-  DWORD previous = 0;
-  VirtualProtect(At(routine), 5, PAGE_EXECUTE_READWRITE, &previous);
-  const uint32_t displacement = Bits(fake) - (routine + 5);
-  At(routine)[0] = 0xE9;
-  std::memcpy(At(routine + 1), &displacement, 4);
-  DWORD ignored = 0;
-  VirtualProtect(At(routine), 5, previous, &ignored);
-}
+// The tables of these randomizers.
+constexpr std::span<const HostCallSite> kTables[] = {kRcCallSites, kParkedCallSites,
+                                                     kTrafficCallSites};
 
 // What the fakes saw.
 std::vector<uint32_t> Seen;
@@ -182,65 +121,65 @@ void CheckRcCharacterHandlers() {
 
   SetVehicle(Other, nullptr);
   Calls = 0;
-  uint32_t r = ThroughSite("RCStateCall without a vehicle", 0x4D7ACF, Other, {});
+  uint32_t r = CallThroughSite("RCStateCall without a vehicle", 0x4D7ACF, Other, {});
   Check(r == kResult && Calls == 1 && SeenObject == Other,
         "RCStateCall without a vehicle ends in the host's routine", Hex(r));
   SetVehicle(Other, RcToy);
   Calls = 0;
-  r = ThroughSite("RCStateCall in an RC vehicle", 0x4D7AC4, Other, {});
+  r = CallThroughSite("RCStateCall in an RC vehicle", 0x4D7AC4, Other, {});
   Check(r == 0 && Calls == 0, "RCStateCall in an RC vehicle answers 0", Hex(r));
 
   Other[0x3AC] = 1;
   Calls = 0;
-  r = ThroughSite("RCLeaveCall in an RC vehicle", 0x4D7AD8, Other, {});
+  r = CallThroughSite("RCLeaveCall in an RC vehicle", 0x4D7AD8, Other, {});
   Check(r == kResult && Calls == 1 && SeenObject == Other &&
             SeenIs({Bits(1.5f), Bits(-2.0f), Bits(5.25f)}) && Other[0x3AC] == 0,
         "RCLeaveCall sets the character down 2 above, through slot 11", Shown());
 
-  r = ThroughSite("RCEnterCall for the player", 0x51DD88, Player, {Bits(RcToy), 0});
+  r = CallThroughSite("RCEnterCall for the player", 0x51DD88, Player, {Bits(RcToy), 0});
   Check(r == kResult && SeenObject == Player && SeenIs({Bits(RcToy), 1}),
         "the player enters an RC vehicle with the flag set", Shown());
-  ThroughSite("RCEnterCall for another", 0x51DEEA, Other, {Bits(RcToy), 0});
+  CallThroughSite("RCEnterCall for another", 0x51DEEA, Other, {Bits(RcToy), 0});
   Check(SeenIs({Bits(RcToy), 0}), "another character's flag is left", Shown());
-  ThroughSite("RCEnterCall without a vehicle", 0x51DFD1, Player, {0, 0});
+  CallThroughSite("RCEnterCall without a vehicle", 0x51DFD1, Player, {0, 0});
   Check(SeenIs({0, 0}), "a null vehicle is no RC vehicle", Shown());
 
-  r = ThroughSite("NullGuardCall without an object", 0x53D2C1, nullptr, {});
+  r = CallMemberThroughSite("NullGuardCall without an object", 0x53D2C1, 0, {});
   // A member call without an object: ECX is 0, no stack argument.
   Check(r == 0, "NullGuardCall without an object answers 0", Hex(r));
 }
 
 void CheckTrafficHandlers() {
   // RCCreateCall with a model the host's arrays do not hold: passed on.
-  uint32_t r = ThroughSite("RCCreateCall", 0x6075BD, nullptr,
-                           {Bits(1.5f), Bits(2.5f), Bits(3.5f), Bits(4.0f), 0xFFFF});
+  uint32_t r = CallThroughSite("RCCreateCall", 0x6075BD, nullptr,
+                               {Bits(1.5f), Bits(2.5f), Bits(3.5f), Bits(4.0f), 0xFFFF});
   Check(r == kResult && SeenIs({Bits(1.5f), Bits(2.5f), Bits(3.5f), Bits(4.0f), 0xFFFF}),
         "RCCreateCall passes a negative model on with the host's floats", Shown());
 
   At(kModelLoadStates + 5 * 20 + 8)[0] = 1;
-  r = ThroughSite("VehicleCrewCall", 0x53AC31, nullptr, {16, 1, 0x33, 0x44});
+  r = CallThroughSite("VehicleCrewCall", 0x53AC31, nullptr, {16, 1, 0x33, 0x44});
   Check(r == kResult && SeenIs({16, 5, 0x33, 0x44}), "a crew member of type 16 gets model 5",
         Shown());
 
   SetModel(Car, -5);
-  r = ThroughSite("PoliceModelCall", 0x428D96, nullptr, {Bits(Car)});
+  r = CallThroughSite("PoliceModelCall", 0x428D96, nullptr, {Bits(Car)});
   int16_t after;
   std::memcpy(&after, Car + 0x5C, 2);
   Check(r == kResult && SeenIs({156}) && after == -5,
         "the police set-up sees 156 and the model is restored", Shown());
 
-  r = ThroughSite("TrafficModelTest", 0x428FC8, nullptr, {171});
+  r = CallThroughSite("TrafficModelTest", 0x428FC8, nullptr, {171});
   Check((r & 0xFF) == 0, "an RC model fails the traffic model test", Hex(r));
-  r = ThroughSite("TrafficModelTest", 0x428FC8, nullptr, {190});
+  r = CallThroughSite("TrafficModelTest", 0x428FC8, nullptr, {190});
   Check((r & 0xFF) == 0, "a host boat fails it", Hex(r));
-  r = ThroughSite("TrafficModelTest", 0x428FC8, nullptr, {130});
+  r = CallThroughSite("TrafficModelTest", 0x428FC8, nullptr, {130});
   Check((r & 0xFF) == 1, "a car passes it, whatever the host's test leaves above AL", Hex(r));
 
   alignas(16) static uint8_t boat[0x600] = {};
   SetModel(boat, 190);
   SetFloat(boat, 0x3C, 10.0f);
   boat[0x50] = 0xE5;
-  r = ThroughSite("VehiclePlacementCall", 0x428D7B, nullptr, {Bits(boat)});
+  r = CallThroughSite("VehiclePlacementCall", 0x428D7B, nullptr, {Bits(boat)});
   Check(r == kResult && SeenIs({Bits(12.0f), 0x1D}),
         "a boat of model 190 is lifted by 2 before the host places it", Shown());
 }
@@ -250,39 +189,30 @@ void CheckTrafficHandlers() {
 // Runs the scenario's checks after the plug-in loaded; returns the number of
 // failed checks. `before` is the host range as it was before the load.
 int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before) {
+  const int failures_before = FailureCount();
+  const Image image = ModuleImage(plugin);
   std::string wrong;
-  for (std::span<const HostCallSite> table : {std::span<const HostCallSite>(kRcCallSites),
-                                              std::span<const HostCallSite>(kParkedCallSites),
-                                              std::span<const HostCallSite>(kTrafficCallSites)})
-    for (const HostCallSite& s : table)
-      if (*At(s.site) != 0xE8 || !InPlugin(plugin, RelativeTarget(s.site)))
-        wrong += (wrong.empty() ? "" : ", ") + Hex(s.site);
+  for (std::span<const HostCallSite> table : kTables) {
+    const std::string missing = SitesNotCallingInto(image, table);
+    if (!missing.empty()) wrong += (wrong.empty() ? "" : ", ") + missing;
+  }
   Check(wrong.empty(), "every RC, parked and traffic site calls into the plug-in", wrong);
 
-  auto listed = [](uintptr_t p) {
-    for (std::span<const HostCallSite> table : {std::span<const HostCallSite>(kRcCallSites),
-                                                std::span<const HostCallSite>(kParkedCallSites),
-                                                std::span<const HostCallSite>(kTrafficCallSites)})
-      for (const HostCallSite& s : table)
-        if (p >= s.site && p < s.site + 5) return true;
-    for (uint32_t site : kAlwaysPatchedSites)
-      if (p >= site && p < site + 5) return true;
-    return false;
-  };
-  uintptr_t change = 0;
-  for (uintptr_t p = kImageBegin; p < kImageEnd && change == 0; ++p)
-    if (before[p - kImageBegin] != *At(p) && !listed(p)) change = p;
-  Check(change == 0, "no other host byte changed", change ? "changed at " + Hex(change) : "");
+  CheckNoOtherHostByteChanged(before, [](uintptr_t p) {
+    for (std::span<const HostCallSite> table : kTables)
+      if (InInstruction(p, table)) return true;
+    return InInstruction(p, kAlwaysPatchedSites);
+  });
 
-  PlaceRoutine(kCreateRcVehicle, reinterpret_cast<const void*>(FakeCreateRc));
-  PlaceRoutine(kVehicleState, reinterpret_cast<const void*>(FakeVehicleState));
-  PlaceRoutine(kEnterVehicle, reinterpret_cast<const void*>(FakeEnter));
-  PlaceRoutine(kIsPlayer, reinterpret_cast<const void*>(FakeIsPlayer));
-  PlaceRoutine(kCreateCharacter, reinterpret_cast<const void*>(FakeCreateCharacter));
-  PlaceRoutine(kPoliceSetUp, reinterpret_cast<const void*>(FakePoliceSetUp));
-  PlaceRoutine(kPlaceVehicle, reinterpret_cast<const void*>(FakePlaceVehicle));
-  PlaceRoutine(kIsBoat, reinterpret_cast<const void*>(FakeIsBoat));
+  PlaceRoutine(kCreateRcVehicle, FakeCreateRc);
+  PlaceRoutine(kVehicleState, FakeVehicleState);
+  PlaceRoutine(kEnterVehicle, FakeEnter);
+  PlaceRoutine(kIsPlayer, FakeIsPlayer);
+  PlaceRoutine(kCreateCharacter, FakeCreateCharacter);
+  PlaceRoutine(kPoliceSetUp, FakePoliceSetUp);
+  PlaceRoutine(kPlaceVehicle, FakePlaceVehicle);
+  PlaceRoutine(kIsBoat, FakeIsBoat);
   CheckRcCharacterHandlers();
   CheckTrafficHandlers();
-  return Failures;
+  return FailureCount() - failures_before;
 }

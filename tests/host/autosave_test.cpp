@@ -26,8 +26,10 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
+#include "tests/host/host_test_support.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -39,9 +41,6 @@ constexpr uint32_t kThreadSaveByte = 0x78;
 constexpr uint32_t kThreadMayAutosave = 0x85;
 
 constexpr uint32_t kGroupResult = 0xFEED004E;
-
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 
 void Start(const std::string& more = {}) {
   StartPlugin({.config = ConfigLines({"Autosave = true"}) + more});

@@ -16,14 +16,12 @@
 #include "substitute_host/character_fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/plugin_launcher.h"
+#include "tests/host/host_test_support.h"
 
 namespace character_test {
 
 using namespace substitute;
-
-inline uint32_t Bits(const void* p) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
+using host_test::Bits;
 
 // Starts the plug-in once for the test, with `config` and, when given, the
 // bytes of "CutsceneModels.txt". The clock is fixed, so picks are exact.

@@ -27,8 +27,10 @@
 #include "substitute_host/original_sites.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
+#include "tests/host/host_test_support.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -148,8 +150,6 @@ std::vector<uint32_t> DrawMarker(Marker& m) {
   EXPECT_EQ(calls[0].object, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m.bytes.data())));
   return calls[0].args;
 }
-
-bool CallsHost(uint32_t site) { return InHostImage(RelativeTarget(HostAddress(site))); }
 
 }  // namespace
 

@@ -11,8 +11,10 @@
 #include "substitute_host/frame_fakes.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
+#include "tests/host/host_test_support.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -28,8 +30,6 @@ constexpr uint32_t kHostSizeX = 0x7FA00001;
 constexpr uint32_t kHostSizeY = 0xFFC00002;
 constexpr uint32_t kLast = 0x7F800123;
 const char16_t kHostLine[] = u"THE HOST'S OWN LINE";
-
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 void Start() {
   StartPlugin({.config = ConfigLines({"ModifyCredits = true"})});

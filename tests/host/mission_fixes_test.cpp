@@ -24,8 +24,10 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
+#include "tests/host/host_test_support.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -45,9 +47,6 @@ constexpr uint32_t kSceneRequestSite = 0x45AA2C;
 constexpr uint32_t kAreaSite = 0x630B53;
 
 constexpr uint32_t kArea = 0x978810;
-
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // A command as the fakes note it in the call log: its pseudo-routine and
 // the bits of its values.

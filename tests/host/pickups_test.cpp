@@ -18,11 +18,13 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/weapons_fakes.h"
+#include "tests/host/host_test_support.h"
 #include "weapons/pickup_tables.h"
 #include "weapons/weapon_host.h"
 #include "weapons/weapon_sites.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -40,9 +42,7 @@ std::vector<uint32_t> CollectSites() {
   return sites;
 }
 
-bool Patched(uint32_t site) { return !InHostImage(RelativeTarget(site)); }
-
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+bool Patched(uint32_t site) { return !CallsHost(site); }
 
 // Creates a pickup of `model` through `site`; returns the model the host
 // was asked for, after checking the other arguments and the result.

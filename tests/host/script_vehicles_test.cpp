@@ -23,12 +23,14 @@
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/vehicle_fakes.h"
+#include "tests/host/host_test_support.h"
 #include "vehicles/pattern_table.h"
 #include "vehicles/vehicle_classes.h"
 #include "vehicles/vehicle_host.h"
 #include "vehicles/vehicle_sites.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -44,9 +46,6 @@ constexpr uint32_t kConditionFlagSite = 0x458A57;
 constexpr uint32_t kCollectorResult = 0x13572468;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 uint32_t& Slot(size_t i) { return (&host::Var<uint32_t>(host::kScriptParameters))[i]; }
 int32_t SlotInt(size_t i) { return static_cast<int32_t>(Slot(i)); }

@@ -15,13 +15,13 @@
 #include "substitute_host/fakes.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/vehicle_fakes.h"
+#include "tests/host/host_test_support.h"
 #include "vehicles/vehicle_host.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
-
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 class VehicleModels : public ::testing::Test {
  protected:

@@ -18,11 +18,13 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/weapons_fakes.h"
+#include "tests/host/host_test_support.h"
 #include "weapons/weapon_groups.h"
 #include "weapons/weapon_host.h"
 #include "weapons/weapon_sites.h"
 
 using namespace substitute;
+using namespace host_test;
 
 namespace {
 
@@ -39,8 +41,6 @@ std::vector<uint32_t> SelectSites() {
     sites.push_back(kWeaponCallSites[i].site);
   return sites;
 }
-
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 uint8_t& SlotByte(void* ped) { return host::Field<uint8_t>(ped, host::kPedWeaponSlot); }
 

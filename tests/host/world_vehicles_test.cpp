@@ -23,6 +23,7 @@
 #include "substitute_host/site_call.h"
 #include "substitute_host/vehicle_fakes.h"
 #include "substitute_host/world_vehicle_fakes.h"
+#include "tests/host/host_test_support.h"
 #include "vehicles/pattern_table.h"
 #include "vehicles/vehicle_classes.h"
 #include "vehicles/vehicle_host.h"
@@ -30,6 +31,7 @@
 #include "vehicles/world_vehicle_sites.h"
 
 using namespace substitute;
+using namespace host_test;
 namespace wv = world_vehicles;
 
 namespace {
@@ -55,9 +57,6 @@ constexpr uint32_t kDriverSite = 0x4D7AB2;
 constexpr uint32_t kStateSites[] = {0x4D7ACF, 0x4D7AC4};
 constexpr uint32_t kNullGuardSite = 0x53D2C1;
 constexpr uint32_t kEnterSites[] = {0x51DD88, 0x51DEEA, 0x51DFD1};
-
-uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // Each draw the handlers make, replayed on a copy of the engine.
 struct Draws {
@@ -130,7 +129,7 @@ void ClearConstructions() { HostCalls().clear(); }
 
 bool Patched(uint32_t site) {
   const uint8_t* at = reinterpret_cast<const uint8_t*>(uintptr_t{site});
-  return at[0] == 0xE8 && !InHostImage(RelativeTarget(site));
+  return at[0] == 0xE8 && !CallsHost(site);
 }
 
 // Every site of the three tables that the start-up patched.
