@@ -332,9 +332,11 @@ namespace {
 // Host data that no fake uses: the probe below writes there the registers
 // it was entered with (EAX, EDX, ECX, EBX, ESI, EDI, EBP, ESP, then the two
 // stack arguments), and CallWithMarkedRegisters the stack pointer at its
-// CALL.
+// CALL, after it and before the arguments were pushed.
 constexpr uint32_t kSeenRegisters = 0xAFF000;
 constexpr uint32_t kStackAtCall = 0xAFF030;
+constexpr uint32_t kStackAfterCall = 0xAFF038;
+constexpr uint32_t kStackBeforeArguments = 0xAFF03C;
 constexpr uint32_t kMarks[] = {0xA0A0A0A0, 0xD0D0D0D0, 0xC0C0C0C0, 0xB0B0B0B0,
                                0x51515151, 0xD1D1D1D1, 0xB9B9B9B9};
 
@@ -352,6 +354,7 @@ hqx_test_call_marked:
     pushl %edi
     movl 20(%esp), %eax
     movl %eax, 0xAFF034
+    movl %esp, 0xAFF03C
     pushl $0xB2
     pushl $0xA1
     movl %esp, 0xAFF030
@@ -363,6 +366,8 @@ hqx_test_call_marked:
     movl $0xD1D1D1D1, %edi
     movl $0xB9B9B9B9, %ebp
     call *0xAFF034
+    movl %esp, 0xAFF038
+    movl 0xAFF03C, %esp
     popl %edi
     popl %esi
     popl %ebx
@@ -403,6 +408,8 @@ TEST_F(Weapons, TheSwitchPassesEveryRegisterOn) {
         << flag;
     EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 32), 0xA1u);
     EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 36), 0xB2u);
+    // The routine's own removal of the two arguments balances the stack.
+    EXPECT_EQ(host::Var<uint32_t>(kStackAfterCall), host::Var<uint32_t>(kStackBeforeArguments));
   }
 }
 
