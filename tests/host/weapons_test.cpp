@@ -98,7 +98,10 @@ class Weapons : public ::testing::Test {
 }  // namespace
 
 TEST_F(Weapons, ARandomGiveUsesTheRequestedSlotAndRestoresTheRecord) {
-  for (int32_t type = 0; type <= 36; type += 2) SetModelLoadState(kWeaponRecordModelBase + type, 1);
+  // Even types are loaded; of the odd ones, some are not loaded (0) and
+  // some on their way (2): only state 1 counts as loaded.
+  for (int32_t type = 0; type <= 36; ++type)
+    SetModelLoadState(kWeaponRecordModelBase + type, type % 2 == 0 ? 1 : type % 4 == 1 ? 2 : 0);
   const std::vector<uint32_t> sites = GiveSites();
   for (size_t i = 0; i < sites.size() * 3; ++i) {
     void* ped = NewEntity(static_cast<int16_t>(10 + i));
