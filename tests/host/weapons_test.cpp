@@ -98,7 +98,10 @@ class Weapons : public ::testing::Test {
 }  // namespace
 
 TEST_F(Weapons, ARandomGiveUsesTheRequestedSlotAndRestoresTheRecord) {
-  for (int32_t type = 0; type <= 36; type += 2) SetModelLoadState(kWeaponRecordModelBase + type, 1);
+  // Even types are loaded; of the odd ones, some are not loaded (0) and
+  // some on their way (2): only state 1 counts as loaded.
+  for (int32_t type = 0; type <= 36; ++type)
+    SetModelLoadState(kWeaponRecordModelBase + type, type % 2 == 0 ? 1 : type % 4 == 1 ? 2 : 0);
   const std::vector<uint32_t> sites = GiveSites();
   for (size_t i = 0; i < sites.size() * 3; ++i) {
     void* ped = NewEntity(static_cast<int16_t>(10 + i));
@@ -324,6 +327,92 @@ TEST_F(Weapons, TheSwitchTailTransfersToTheRoutineTheFlagChooses) {
     EXPECT_EQ(calls[0].args, calls[1].args);  // the arguments and the return address
     EXPECT_EQ(calls[0].args[0], 0xA1u);
     EXPECT_EQ(calls[0].args[1], 0xB2u);
+  }
+}
+
+namespace {
+
+// Host data that no fake uses: the probe below writes there the registers
+// it was entered with (EAX, EDX, ECX, EBX, ESI, EDI, EBP, ESP, then the two
+// stack arguments), and CallWithMarkedRegisters the stack pointer at its
+// CALL, after it and before the arguments were pushed.
+constexpr uint32_t kSeenRegisters = 0xAFF000;
+constexpr uint32_t kStackAtCall = 0xAFF030;
+constexpr uint32_t kStackAfterCall = 0xAFF038;
+constexpr uint32_t kStackBeforeArguments = 0xAFF03C;
+constexpr uint32_t kMarks[] = {0xA0A0A0A0, 0xD0D0D0D0, 0xC0C0C0C0, 0xB0B0B0B0,
+                               0x51515151, 0xD1D1D1D1, 0xB9B9B9B9};
+
+// Calls `target` with every register set to its mark and two stack
+// arguments 0xA1, 0xB2; the probe removes them.
+extern "C" uint32_t CallWithMarkedRegisters(uintptr_t target) asm("hqx_test_call_marked");
+extern "C" void RegisterProbe() asm("hqx_test_register_probe");
+asm(R"(
+    .text
+    .globl hqx_test_call_marked
+hqx_test_call_marked:
+    pushl %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl 20(%esp), %eax
+    movl %eax, 0xAFF034
+    movl %esp, 0xAFF03C
+    pushl $0xB2
+    pushl $0xA1
+    movl %esp, 0xAFF030
+    movl $0xA0A0A0A0, %eax
+    movl $0xD0D0D0D0, %edx
+    movl $0xC0C0C0C0, %ecx
+    movl $0xB0B0B0B0, %ebx
+    movl $0x51515151, %esi
+    movl $0xD1D1D1D1, %edi
+    movl $0xB9B9B9B9, %ebp
+    call *0xAFF034
+    movl %esp, 0xAFF038
+    movl 0xAFF03C, %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+    .globl hqx_test_register_probe
+hqx_test_register_probe:
+    movl %eax, 0xAFF000
+    movl %edx, 0xAFF004
+    movl %ecx, 0xAFF008
+    movl %ebx, 0xAFF00C
+    movl %esi, 0xAFF010
+    movl %edi, 0xAFF014
+    movl %ebp, 0xAFF018
+    movl %esp, 0xAFF01C
+    movl 4(%esp), %eax
+    movl %eax, 0xAFF020
+    movl 8(%esp), %eax
+    movl %eax, 0xAFF024
+    movl $0x600D, %eax
+    ret $8
+)");
+
+}  // namespace
+
+// The routines' call forms are not known: they may take values in any
+// register, so the switch passes on every one of them as it came.
+TEST_F(Weapons, TheSwitchPassesEveryRegisterOn) {
+  PlaceRoutine(host::kSwitchIfSet, RegisterProbe);
+  PlaceRoutine(host::kSwitchIfClear, RegisterProbe);
+  for (uint32_t flag : {0u, 1u}) {
+    host::Var<uint32_t>(host::kSwitchFlag) = flag;
+    for (uint32_t i = 0; i < 10; ++i) host::Var<uint32_t>(kSeenRegisters + 4 * i) = 0;
+    EXPECT_EQ(CallWithMarkedRegisters(PatchedTarget(kWeaponSwitchSite)), 0x600Du);
+    for (uint32_t i = 0; i < std::size(kMarks); ++i)
+      EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 4 * i), kMarks[i]) << flag << " " << i;
+    EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 28), host::Var<uint32_t>(kStackAtCall) - 4)
+        << flag;
+    EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 32), 0xA1u);
+    EXPECT_EQ(host::Var<uint32_t>(kSeenRegisters + 36), 0xB2u);
+    // The routine's own removal of the two arguments balances the stack.
+    EXPECT_EQ(host::Var<uint32_t>(kStackAfterCall), host::Var<uint32_t>(kStackBeforeArguments));
   }
 }
 
