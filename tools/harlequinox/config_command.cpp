@@ -16,6 +16,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "config_warnings.h"
+#include "edit_distance.h"
 #include "frame/config_reader.h"
 #include "quoting.h"
 
@@ -92,24 +93,6 @@ std::optional<std::string_view> AssignedWord(std::string_view line) {
   while (i < line.size() && IsBlank(line[i])) ++i;
   if (i == line.size() || line[i] != '=') return std::nullopt;
   return word;
-}
-
-// Edit distance, ignoring case (the plug-in does not, which is the point of
-// suggesting the right spelling).
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min(
-          {row[j] + 1, row[j - 1] + 1, diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // The key a misspelt word most likely meant; none when no key is close.

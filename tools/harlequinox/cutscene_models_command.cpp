@@ -15,6 +15,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "cutscene_models_warnings.h"
+#include "edit_distance.h"
 #include "quoting.h"
 
 namespace {
@@ -58,24 +59,6 @@ std::string Shown(std::string_view bytes) {
 }
 
 constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Edit distance, ignoring case (the plug-in does not, so a name in the
-// wrong case gets the right spelling suggested).
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min(
-          {row[j] + 1, row[j - 1] + 1, diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
 
 bool IsKnownName(std::string_view name) {
   return IsSpecialModelName(name) || std::find(PlayerOutfitNames.begin(), PlayerOutfitNames.end(),
