@@ -7,18 +7,7 @@
 #include <limits>
 #include <random>
 
-namespace {
-
-// An engine-shaped source that returns scripted outputs, to see exactly
-// which outputs a draw accepts.
-struct ScriptedOutputs {
-  using result_type = uint32_t;
-  std::vector<uint32_t> outputs;
-  size_t next = 0;
-  uint32_t operator()() { return outputs.at(next++); }
-};
-
-}  // namespace
+#include "../common/scripted_outputs.h"
 
 TEST(RandomEngine, ReferenceSequenceAfterSeed5489) {
   SeedRandomEngine(5489);

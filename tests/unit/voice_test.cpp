@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../common/scripted_outputs.h"
 #include "frame/random.h"
 #include "voice/subtitle_keys.h"
 #include "voice/subtitle_map.h"
@@ -17,14 +18,6 @@
 #include "voice/voice_line_rules.h"
 
 namespace {
-
-// A scripted source of raw outputs.
-struct ScriptedOutputs {
-  using result_type = uint32_t;
-  std::vector<uint32_t> outputs;
-  size_t next = 0;
-  uint32_t operator()() { return outputs.at(next++); }
-};
 
 std::string Ascii(const char16_t* text) {
   std::string s;
