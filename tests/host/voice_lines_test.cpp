@@ -216,8 +216,10 @@ TEST_F(Subtitles, AReplacedLineShowsTheSubtitleOfTheLineHeard) {
   EXPECT_EQ(Shown("PIZ1_19"), "tex one three");
 }
 
+// The silent line carries a name that has a text of its own: only the
+// line's index makes its subtitle blank.
 TEST_F(Subtitles, ASilentLineShowsNoSubtitleUnlessItIsListed) {
-  NextLineIs(120, "silent1");
+  NextLineIs(120, "abc_1");
   Play("piss_07");
   EXPECT_EQ(Shown("PIZ1_19"), "");
   NextLineIs(770, "tex1_1");
