@@ -112,8 +112,10 @@ TEST(VoiceLines, TheFirstAndTheLastLineCanBeDrawn) {
   }
 }
 
+// With subtitles matched too, so that the ring is seen to be recognised
+// before the name is lowercased.
 TEST(VoiceLines, WithTheLoopedRingtoneEveryRingPlaysTheFirstRingsLine) {
-  Start({"VoiceLineRandomizer = true", "LoopPhoneRingtone = true"});
+  Start({"VoiceLineRandomizer = true", "LoopPhoneRingtone = true", "MatchSubtitles = true"});
   std::mt19937 expected = RandomEngine;
   const int32_t first = DrawVoiceLine(expected);
   EXPECT_EQ(Play("mobring"), LineName(first));
