@@ -112,8 +112,10 @@ TEST(VoiceLines, TheFirstAndTheLastLineCanBeDrawn) {
   }
 }
 
+// With subtitles matched too, so that the ring is seen to be recognised
+// before the name is lowercased.
 TEST(VoiceLines, WithTheLoopedRingtoneEveryRingPlaysTheFirstRingsLine) {
-  Start({"VoiceLineRandomizer = true", "LoopPhoneRingtone = true"});
+  Start({"VoiceLineRandomizer = true", "LoopPhoneRingtone = true", "MatchSubtitles = true"});
   std::mt19937 expected = RandomEngine;
   const int32_t first = DrawVoiceLine(expected);
   EXPECT_EQ(Play("mobring"), LineName(first));
@@ -216,8 +218,10 @@ TEST_F(Subtitles, AReplacedLineShowsTheSubtitleOfTheLineHeard) {
   EXPECT_EQ(Shown("PIZ1_19"), "tex one three");
 }
 
+// The silent line carries a name that has a text of its own: only the
+// line's index makes its subtitle blank.
 TEST_F(Subtitles, ASilentLineShowsNoSubtitleUnlessItIsListed) {
-  NextLineIs(120, "silent1");
+  NextLineIs(120, "abc_1");
   Play("piss_07");
   EXPECT_EQ(Shown("PIZ1_19"), "");
   NextLineIs(770, "tex1_1");
