@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/random.h"
+#include "input_reader.h"
 #include "vehicles/pattern_table.h"
 
 namespace {
@@ -34,25 +35,6 @@ int32_t Passengers(int32_t m) {
   return PassengerCounts[m] % 5;
 }
 constexpr VehicleHostAnswers kAnswers{IsBike, IsBoat, Passengers};
-
-// Takes n bytes from the input, zeros when it runs out.
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  void Take(void* out, size_t n) {
-    std::memset(out, 0, n);
-    const size_t k = n < size ? n : size;
-    std::memcpy(out, data, k);
-    data += k;
-    size -= k;
-  }
-  template <typename T>
-  T Get() {
-    T v;
-    Take(&v, sizeof v);
-    return v;
-  }
-};
 
 bool IsRowOffset(VehicleOffset o) {
   if (o == VehicleOffset{0, 0, 0}) return true;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input_reader.h"
 #include "vehicles/world_vehicle_rules.h"
 
 namespace {
@@ -26,23 +27,6 @@ bool IsBike(int32_t m) {
 bool NoBoat(int32_t) { std::abort(); }
 int32_t NoPassengers(int32_t) { std::abort(); }
 constexpr VehicleHostAnswers kAnswers{IsBike, NoBoat, NoPassengers};
-
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  void Take(void* out, size_t n) {
-    std::memset(out, 0, n);
-    const size_t k = n < size ? n : size;
-    std::memcpy(out, data, k);
-    data += k;
-    size -= k;
-  }
-  int32_t Int() {
-    int32_t v;
-    Take(&v, sizeof v);
-    return v;
-  }
-};
 
 bool IsListedLift(float lift) {
   for (float l : {0.0f, 0.5f, 0.6f, 0.9f, 1.0f, 1.5f, 2.0f})
@@ -65,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    &s.EnableBoats,         &s.EnableHelis,
                    &s.ForcedVehicleSet};
   for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = (keys >> i) & 1;
-  s.ForcedVehicleID = in.Int();
+  s.ForcedVehicleID = in.Get<int32_t>();
 
   if (const std::optional<int32_t> forced = ForcedTrafficModel(s))
     Require(s.ForcedVehicleSet && IsVehicleModel(*forced) && *forced == s.ForcedVehicleID);
 
   while (in.size > 0) {
-    const int32_t m = in.Int();
+    const int32_t m = in.Get<int32_t>();
     const bool enabled = IsTrafficModelEnabled(m, s, kAnswers);
     const bool accepted = IsTrafficModelAccepted(m, s, kAnswers);
     Require(!enabled || IsVehicleModel(m));
@@ -84,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(IsListedLift(lift));
     Require(lift == 0.0f || IsBoatModel(m));
     Require(!IsPoliceTypeModel(m) || IsVehicleModel(m));
-    const int32_t crew = CrewModel(m & 0x1F, in.Int());
+    const int32_t crew = CrewModel(m & 0x1F, in.Get<int32_t>());
     Require(crew != 1 && crew != 3);
     Require((PlacedStatus(static_cast<uint8_t>(m)) & 0xF8) == 0x18);
   }
