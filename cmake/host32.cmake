@@ -2,10 +2,31 @@
 # into test programs that lay out the host's address range themselves.
 enable_testing()
 
+option(HQX_FUZZ "Also build the handlers' fuzz targets (clang, with HQX_SANITIZE)" OFF)
+
+# clang 14 cannot constant-evaluate libstdc++ 12's std::string constructor;
+# a clang tree drops the keyword, as the clang tool tree does.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#include <string>\nconstinit std::string s;\nint main() {}"
+    HQX_CONSTINIT_STRING)
+  if(NOT HQX_CONSTINIT_STRING)
+    target_compile_definitions(hqx_host_free PUBLIC constinit=)
+  endif()
+  # Position-dependent code: clang turns a call of a fixed host address
+  # into a relative call, which a position-independent program would move.
+  add_compile_options(-fno-pic)
+  add_link_options(-no-pie)
+endif()
+
 if(HQX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(HQX_FUZZ)
+  # Coverage for libFuzzer in every object; only the fuzz targets link it.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # GoogleTest and GoogleMock from Debian's sources, built for this target.
@@ -40,3 +61,4 @@ if(HQX_UNIT_SOURCES)
 endif()
 include(cmake/bench.cmake)
 include(cmake/fuzz_replay.cmake)
+include(cmake/handler_fuzz.cmake)

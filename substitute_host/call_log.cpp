@@ -6,6 +6,7 @@ namespace substitute {
 
 namespace {
 bool Recording = true;
+int FakeDepth = 0;
 std::map<uint32_t, uint32_t>& Results() {
   static std::map<uint32_t, uint32_t> results;
   return results;
@@ -19,8 +20,13 @@ std::vector<HostCall>& HostCalls() {
 
 void SetHostCallRecording(bool on) { Recording = on; }
 
+FakeScope::FakeScope() { ++FakeDepth; }
+FakeScope::~FakeScope() { --FakeDepth; }
+bool InFake() { return FakeDepth > 0; }
+
 void RecordHostCall(uint32_t routine, const void* object, std::initializer_list<uint32_t> args) {
   if (!Recording) return;
+  const FakeScope fake;
   HostCalls().push_back(
       {routine, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)), args});
 }

@@ -25,6 +25,17 @@ std::vector<HostCall> CallsTo(uint32_t routine);
 // The routines called, in order (handy for checking a sequence).
 std::vector<uint32_t> RoutinesCalled();
 
+// While one lives, a fake is recording what it saw: its allocations are the
+// substitute host's own, which a run that makes the plug-in's allocations
+// fail lets through.
+struct FakeScope {
+  FakeScope();
+  ~FakeScope();
+  FakeScope(const FakeScope&) = delete;
+  FakeScope& operator=(const FakeScope&) = delete;
+};
+bool InFake();
+
 // A scripted result for a fake; `fallback` when the test set none.
 void SetHostResult(uint32_t routine, uint32_t value);
 uint32_t HostResult(uint32_t routine, uint32_t fallback = 0);

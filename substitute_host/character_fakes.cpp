@@ -39,10 +39,16 @@ std::set<int32_t>& Requested() {
   return models;
 }
 
+// A name as the loaders see it: the host reads no further than a model
+// name's field and its search for a terminator, so neither does the record.
+std::string SeenName(const char* name) {
+  return name == nullptr ? "(null)" : std::string(name, strnlen(name, 64));
+}
+
 // As the host names a record when it loads a model by name into the slot.
 void NameRecord(int32_t slot, const char* name) {
-  if (slot < 0 || slot >= kModelRecordCount || TableEntry(slot) == 0) return;
-  const size_t n = std::min(std::strlen(name) + 1, size_t{21});
+  if (name == nullptr || slot < 0 || slot >= kModelRecordCount || TableEntry(slot) == 0) return;
+  const size_t n = std::min(strnlen(name, 21) + 1, size_t{21});
   std::memcpy(reinterpret_cast<char*>(uintptr_t{TableEntry(slot)}) + host::kModelInfoName, name, n);
 }
 
@@ -59,14 +65,16 @@ void* HOST_MEMBER ConstructCop(void* object, uint32_t type, uint32_t second) {
 uint32_t HOST_PLAIN LoadSpecialModel(int32_t slot, const char* name, uint32_t third) {
   RecordHostCall(host::kLoadSpecialModel, nullptr,
                  {static_cast<uint32_t>(slot), Bits(name), third});
-  NameCalls().push_back({host::kLoadSpecialModel, name});
+  const FakeScope fake;
+  NameCalls().push_back({host::kLoadSpecialModel, SeenName(name)});
   NameRecord(slot, name);
   return kLoadSpecialResult;
 }
 
 uint32_t HOST_MEMBER DressPlayer(void* player, const char* name) {
   RecordHostCall(host::kDressPlayer, player, {Bits(name)});
-  NameCalls().push_back({host::kDressPlayer, name});
+  const FakeScope fake;
+  NameCalls().push_back({host::kDressPlayer, SeenName(name)});
   NameRecord(0, name);
   return kDressPlayerResult;
 }
@@ -78,12 +86,16 @@ uint32_t HOST_PLAIN FadeStep() {
 
 uint32_t HOST_PLAIN LoadPlayerModel(const char* name) {
   RecordHostCall(host::kLoadPlayerModel, nullptr, {Bits(name)});
-  NameCalls().push_back({host::kLoadPlayerModel, name});
+  const FakeScope fake;
+  NameCalls().push_back({host::kLoadPlayerModel, SeenName(name)});
   NameRecord(0, name);
   return kLoadPlayerModelResult;
 }
 
-void NoteRequest(int32_t model) { Requested().insert(model); }
+void NoteRequest(int32_t model) {
+  const FakeScope fake;
+  Requested().insert(model);
+}
 
 void LoadRequested() {
   for (int32_t m : Requested())

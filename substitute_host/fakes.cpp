@@ -32,6 +32,7 @@ ModelFakeHooks ModelHooks;
 void HOST_PLAIN RequestModel(int32_t model, int32_t flags) {
   RecordHostCall(host::kRequestModel, nullptr,
                  {static_cast<uint32_t>(model), static_cast<uint32_t>(flags)});
+  const FakeScope fake;
   if (LoadWhenRequested) RequestedModels().insert(model);
   if (ModelHooks.requested) ModelHooks.requested(model);
 }
@@ -53,6 +54,7 @@ void HOST_PLAIN LoadRequestedModels(int32_t flag) {
 }
 
 uint32_t HOST_MEMBER CollectParameters(void* thread, uint32_t a, uint32_t b) {
+  const FakeScope fake;
   RecordHostCall(host::kCollectParameters, thread, {a, b});
   const uint32_t result = HostResult(host::kCollectParameters);
   if (ParameterQueue().empty()) return result;

@@ -94,6 +94,7 @@ uint32_t HOST_PLAIN LevelReload(uint32_t h) {
 
 uint32_t HOST_PLAIN PlaceEntity(void* entity) {
   RecordHostCall(0x4DB3F0, nullptr, {Bits(entity)});
+  const FakeScope fake;
   EntityPlacements().push_back(
       {host::Field<float>(entity, host::kEntityZ), host::Field<uint8_t>(entity, 0x50)});
   return HostResult(0x4DB3F0);
@@ -183,6 +184,7 @@ void MoveObject(const std::vector<ScriptValue>& args) {
 
 void Note(void* thread, uint16_t opcode, const std::vector<ScriptValue>& args) {
   RecordHostCall(CommandEntry(opcode), thread, {});
+  const FakeScope fake;
   for (const ScriptValue& v : args) HostCalls().back().args.push_back(v.bits);
 }
 

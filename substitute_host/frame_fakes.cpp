@@ -63,6 +63,7 @@ uint32_t HOST_PLAIN WriteSaveGame(void* handle) {
   }
   if (void* thread = LastCommandGroupThread())
     seen.thread_byte = host::Field<uint8_t>(thread, 0x78);
+  const FakeScope fake;
   Saves().push_back(seen);
 
   std::FILE* file = OpenedFile(handle, "the save writer");
@@ -94,6 +95,7 @@ uint32_t HOST_PLAIN PrintCreditsLine(uint32_t size_x, uint32_t size_y, const cha
     RecordHostCall(kPrintCreditsLine, nullptr, {size_x, size_y, Bits(text), Bits(position), last});
     std::u16string line;
     for (size_t i = 0; text != nullptr && text[i] != u'\0' && i < 256; ++i) line += text[i];
+    const FakeScope fake;
     Lines().push_back({size_x, size_y, line, Bits(position), *position, last});
   }
   *position = static_cast<int32_t>(static_cast<uint32_t>(*position) + static_cast<uint32_t>(Step));

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/call_forms.h"
+
 namespace substitute {
 
 constexpr uint32_t kImageBegin = 0x400000;
@@ -36,7 +38,7 @@ void BeginFakeLayOut();
 void EndFakeLayOut();
 // Puts a host routine at `routine`: a JMP to a fake with the same call form.
 void PlaceRoutine(uint32_t routine, uintptr_t fake);
-template <typename F>
+template <typename F, int kForm = host::CallFormOf(static_cast<F*>(nullptr))>
 inline void PlaceRoutine(uint32_t routine, F* fake) {
   PlaceRoutine(routine, reinterpret_cast<uintptr_t>(fake));
 }

@@ -108,6 +108,7 @@ bool DecodeArgument(uint32_t& at, ScriptValue& value) {
 
 void Record(void* thread, uint32_t position, uint16_t opcode,
             const std::vector<ScriptValue>& args) {
+  const FakeScope fake;
   if (Recording) Executed().push_back({thread, position, opcode, args});
 }
 
@@ -178,6 +179,7 @@ uint32_t HOST_MEMBER ExecuteCommand(void* thread) {
       EndThread(thread);
       return 0;
     }
+    const FakeScope fake;
     args.push_back(value);
   }
   position = at;
@@ -199,6 +201,7 @@ uint32_t HOST_MEMBER ExecuteCommand(void* thread) {
 }
 
 void* HOST_PLAIN StartThread(uint32_t position) {
+  const FakeScope fake;
   RecordHostCall(kStartThread, nullptr, {position});
   void* thread = NewScriptThread("noname", position);
   Started().push_back(thread);
@@ -234,6 +237,7 @@ std::FILE* KnownFile(void* handle, const char* routine) { return OpenedFile(hand
 
 uint32_t HOST_PLAIN SetBaseFolder(const char* text) {
   RecordHostCall(kSetBaseFolder, nullptr, {Bits(text)});
+  const FakeScope fake;
   FileTexts().push_back(std::string("base:") + text);
   std::string relative = WithSlashes(text);
   while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
@@ -243,6 +247,7 @@ uint32_t HOST_PLAIN SetBaseFolder(const char* text) {
 
 void* HOST_PLAIN OpenFile(const char* name, const char* mode) {
   RecordHostCall(kOpenFile, nullptr, {Bits(name), Bits(mode)});
+  const FakeScope fake;
   FileTexts().push_back(std::string("open:") + name + ":" + mode);
   const std::filesystem::path path = WithSlashes(name);
   if (!path.is_absolute() && !BaseFolder()) return nullptr;
@@ -355,6 +360,7 @@ void DefineScriptCommand(uint16_t opcode, int argument_count, CommandBody body) 
 }
 
 const std::vector<ExecutedCommand>& ExecutedCommands() { return Executed(); }
+void ClearExecutedCommands() { Executed().clear(); }
 
 void SetCommandRecording(bool on) { Recording = on; }
 

@@ -85,6 +85,7 @@ struct ExecutedCommand {
 };
 // Every command the executor ran, in order.
 const std::vector<ExecutedCommand>& ExecutedCommands();
+void ClearExecutedCommands();
 // Off: the executor keeps no record (a benchmark's loop stays cheap).
 void SetCommandRecording(bool on);
 

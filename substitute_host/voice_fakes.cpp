@@ -83,12 +83,15 @@ std::map<std::string, LaidOutTable>& MissionTables() {
 
 uint32_t HOST_MEMBER LoadVoiceLine(void* audio, uint32_t slot, const char* name) {
   RecordHostCall(kLoadVoiceLine, audio, {slot, Bits(name)});
-  VoiceLineLoads().push_back({Bits(audio), slot, name ? name : "(null)"});
+  const FakeScope fake;
+  VoiceLineLoads().push_back(
+      {Bits(audio), slot, name ? std::string(name, strnlen(name, 64)) : "(null)"});
   return HostResult(kLoadVoiceLine, 0);
 }
 
 void HOST_MEMBER LoadMissionText(void* text_object, const char* name) {
   RecordHostCall(kLoadMissionText, text_object, {Bits(name)});
+  const FakeScope fake;
   MissionTextLoads().push_back(name);
   static const LaidOutTable empty = {BeforeGuardPage(0), 0};
   const auto it = MissionTables().find(name);

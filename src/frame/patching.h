@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/call_forms.h"
+
 // The 1.0 executable's preferred load address.
 constexpr uint32_t kHostPreferredBase = 0x400000;
 
@@ -27,11 +29,11 @@ bool HostSiteHoldsCall(uint32_t site);
 // first page); 0 when they are not those of a 32-bit x86 image.
 uint32_t HostImageSize();
 
-template <typename F>
+template <typename F, int kForm = host::CallFormOf(static_cast<F*>(nullptr))>
 inline void RedirectCall(uint32_t site, F* handler) {
   RedirectCall(site, reinterpret_cast<uintptr_t>(handler));
 }
-template <typename F>
+template <typename F, int kForm = host::CallFormOf(static_cast<F*>(nullptr))>
 inline void RedirectJump(uint32_t site, F* handler) {
   RedirectJump(site, reinterpret_cast<uintptr_t>(handler));
 }

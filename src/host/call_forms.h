@@ -48,4 +48,21 @@ inline T& Field(O* object, uint32_t offset) {
   return *reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(object) + offset);
 }
 
+// The call form of a function's type, as a value. Some compilers (clang)
+// mangle a plain and a member function type of one signature alike, so a
+// template instantiated for both needs this value among its arguments to
+// get two names.
+template <typename F>
+constexpr int CallFormOf(F*) {
+  return 2;  // another form (register arguments)
+}
+template <typename R, typename... A>
+constexpr int CallFormOf(R(HOST_PLAIN*)(A...)) {
+  return 0;
+}
+template <typename R, typename... A>
+constexpr int CallFormOf(R(HOST_MEMBER*)(A...)) {
+  return 1;
+}
+
 }  // namespace host

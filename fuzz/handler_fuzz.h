@@ -1,0 +1,91 @@
+// The handlers' fuzz targets: the substitute host started once with every
+// feature installed, then per input the host state laid out from the input
+// bytes and a few handlers called through their patched sites with the
+// host's call forms. Besides the sanitizers, every call is checked: the
+// handler removed exactly the arguments its call form gives it, the host
+// routine of its site ran where it always must, and no host data outside
+// the target's writable ranges changed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "input_reader.h"
+
+namespace handler_fuzz {
+
+enum class Form : uint8_t { kPlain, kMember };
+
+// What one 32-bit argument (or ECX) carries, drawn from the input.
+enum class Kind : uint8_t {
+  kNone,
+  kInt,       // any 32-bit value, the edges often
+  kModel,     // a model index: the host's ranges, their edges, or any value
+  kFloat,     // a float: ordinary, whole, NaN, infinite or huge
+  kName,      // a host name in a read-only page: terminated or not, or null
+  kLineName,  // the same, writable unless it is lower case already
+  kText,      // a UTF-16 text, terminated, or null
+  kPed,       // a character of the pool
+  kVehicle,   // a vehicle of the pool, or null
+  kEntity,    // any pool entity, or null
+  kMemory,    // memory for an object to be built in (a pool entity)
+  kScript,    // a script thread of the pool
+  kBuffer,    // a small writable buffer that ends at an inaccessible page
+  kWord,      // a writable 32-bit value at an inaccessible page
+};
+
+constexpr size_t kMostArguments = 16;
+
+struct Handler {
+  const char* name;
+  uint32_t site;  // the patched CALL site, or the entry of a replaced routine
+  Form form;
+  Kind object;  // ECX of a member call
+  uint8_t count;
+  Kind args[kMostArguments];
+  // The host routine that every call must reach (0: none always does).
+  uint32_t routine = 0;
+  bool entry = false;  // `site` is a routine's entry that now jumps to the handler
+};
+
+// Host addresses [begin, end) that the target's handlers, or the host
+// routines they call, may write.
+struct Range {
+  uint32_t begin;
+  uint32_t end;
+};
+
+struct Target {
+  std::span<const Handler> handlers;
+  std::span<const Range> writable;
+  // Run once after the start-up, before the host data is kept as the state
+  // every input starts from.
+  void (*prepare)() = nullptr;
+  // Lays out this subsystem's host state from the input.
+  void (*lay_out)(Reader&) = nullptr;
+};
+
+int RunInput(const Target& target, const uint8_t* data, size_t size);
+
+// Values for lay-out functions.
+int32_t AnyInt(Reader& in);
+int32_t AnyModel(Reader& in);
+float AnyFloat(Reader& in);
+// A name from the input or one of `words`, in a page of its own that ends
+// where an inaccessible page begins (its terminator last, or its last
+// character when it has none); null for some inputs.
+const char* AnyName(Reader& in, std::span<const char* const> words, bool writable = false);
+// The pool's entities: kEntityCount, zero-filled for each input (their
+// virtual table kept), the first kPedCount of them characters.
+constexpr int kEntityCount = 6;
+constexpr int kPedCount = 3;
+void* Entity(int i);
+void* AnyVehicle(Reader& in);  // null or a pool vehicle
+// The pool's script threads, named for each input from the input.
+constexpr int kScriptCount = 3;
+void* Script(int i);
+// Words that name scripts and models the handlers recognise.
+void NameFromWords(Reader& in, char* out, size_t size, std::span<const char* const> words);
+
+}  // namespace handler_fuzz
