@@ -6,7 +6,7 @@
 # which runs it for HQX_FUZZ_RUNS inputs (HQX_FUZZ_FLAGS: more libFuzzer
 # options), growing its corpus in fuzz-NAME-corpus of the tree and leaving a
 # failing input beside it as fuzz-NAME-crash-*.
-set(HQX_HANDLER_FUZZ_TARGETS vehicles)
+set(HQX_HANDLER_FUZZ_TARGETS vehicles characters weapons colours voice missions frame)
 set(HQX_FUZZ_RUNS 1000000 CACHE STRING "How many inputs a handler fuzz run tries")
 set(HQX_FUZZ_FLAGS "" CACHE STRING "Further libFuzzer options of a handler fuzz run")
 

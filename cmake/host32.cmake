@@ -26,7 +26,10 @@ if(HQX_SANITIZE)
 endif()
 if(HQX_FUZZ)
   # Coverage for libFuzzer in every object; only the fuzz targets link it.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The plug-in calls host routines through pointer types of its own, which
+  # the substitute host's fakes do not share: clang's function type check
+  # would report every such call.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 # GoogleTest and GoogleMock from Debian's sources, built for this target.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
@@ -167,9 +168,7 @@ uint8_t* SlotPage() {
   return Arena + 2 * kPage * static_cast<size_t>(SlotsUsed++);
 }
 
-// `n` bytes (at most a page) that end where the slot's inaccessible page
-// begins, filled from `bytes`; null when every slot is taken.
-uint8_t* AtPageEnd(const void* bytes, size_t n, bool read_only) {
+uint8_t* BytesAtPageEnd(const void* bytes, size_t n, bool read_only) {
   uint8_t* page = SlotPage();
   if (page == nullptr) return nullptr;
   uint8_t* at = page + kPage - n;
@@ -214,8 +213,12 @@ void StartOnce(const Target& target) {
   for (const SettingKey& key : SettingKeys)
     if (key.type == SettingType::kBoolean) config += std::string(key.name) + " = true\n";
   config += "Slot = 8\n";
-  substitute::StartPlugin({.config = config});
-  substitute::SetCreditsRecording(false);
+  const substitute::LaunchOptions options{.config = config};
+  substitute::PrepareHost(options);
+  // Groups of special characters, one name longer than a model name.
+  std::ofstream(substitute::DataFolder() / "CutsceneModels.txt", std::ios::binary)
+      << "sam\nbgb\nburger\n\nsgoona\nigken\na_name_longer_than_twenty_one_bytes\n";
+  substitute::StartPlugin(options);
   for (int i = 0; i < kEntityCount; ++i) Entities[i] = substitute::NewEntity(0);
   EntityTable = host::Field<uint32_t>(Entities[0], 0);
   for (int i = 0; i < kScriptCount; ++i) Scripts[i] = substitute::NewScriptThread("pool", 0);
@@ -256,7 +259,7 @@ void DrawSwitches(Reader& in) {
   AutosaveConfig.Slot = 1 + in.Get<uint8_t>() % 8;
 }
 
-void LayOutCommon(Reader& in) {
+void LayOutCommon(const Target& target, Reader& in) {
   DrawSwitches(in);
   SeedRandomEngine(in.Get<uint32_t>());
   for (int i = 0; i < kEntityCount; ++i) {
@@ -268,7 +271,8 @@ void LayOutCommon(Reader& in) {
   }
   for (int i = 0; i < kScriptCount; ++i) {
     char name[8];
-    NameFromWords(in, name, sizeof name, kCommonWords);
+    NameFromWords(in, name, sizeof name,
+                  target.words.empty() ? std::span(kCommonWords) : target.words);
     std::memcpy(static_cast<char*>(Scripts[i]) + host::kScriptName, name, sizeof name);
     // A name of 8 characters runs on into the next field.
     substitute::ThreadPosition(Scripts[i]) = in.Get<uint8_t>();
@@ -303,7 +307,7 @@ void LayOutCommon(Reader& in) {
   }
 }
 
-uint32_t Argument(Kind kind, Reader& in) {
+uint32_t Argument(const Target& target, Kind kind, Reader& in) {
   const auto bits = [](const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); };
   switch (kind) {
     case Kind::kNone:
@@ -315,16 +319,16 @@ uint32_t Argument(Kind kind, Reader& in) {
     case Kind::kFloat:
       return std::bit_cast<uint32_t>(AnyFloat(in));
     case Kind::kName:
-      return bits(AnyName(in, kCommonWords));
+      return bits(AnyName(in, target.words));
     case Kind::kLineName:
-      return bits(AnyName(in, kCommonWords, true));
+      return bits(AnyName(in, target.words, true));
     case Kind::kText: {
       char16_t text[24];
       const size_t n = in.Get<uint8_t>() % 24;
       for (size_t i = 0; i + 1 < n; ++i) text[i] = static_cast<char16_t>(in.Get<uint16_t>() | 1);
-      if (n == 0) return bits(AtPageEnd(u"", 2, true));
+      if (n == 0) return bits(BytesAtPageEnd(u"", 2, true));
       text[n - 1] = u'\0';
-      return bits(AtPageEnd(text, 2 * n, true));
+      return bits(BytesAtPageEnd(text, 2 * n, true));
     }
     case Kind::kPed:
       return bits(Entities[in.Get<uint8_t>() % kPedCount]);
@@ -339,13 +343,23 @@ uint32_t Argument(Kind kind, Reader& in) {
     case Kind::kScript:
       return bits(Scripts[in.Get<uint8_t>() % kScriptCount]);
     case Kind::kBuffer: {
-      uint8_t bytes[64];
+      uint8_t bytes[kBufferSize];
       in.Take(bytes, sizeof bytes);
-      return bits(AtPageEnd(bytes, sizeof bytes, false));
+      return bits(BytesAtPageEnd(bytes, sizeof bytes, false));
     }
+    case Kind::kKey: {
+      char key[8];
+      NameFromWords(in, key, sizeof key, target.words);
+      if (in.Get<uint8_t>() % 4 == 0) in.Take(key, sizeof key);  // no terminator
+      return bits(BytesAtPageEnd(key, sizeof key, true));
+    }
+    case Kind::kTexts:
+      return in.Get<uint8_t>() % 8 == 0 ? 0 : bits(substitute::TextObject());
+    case Kind::kLength:
+      return in.Get<uint8_t>() % (kBufferSize + 1);
     case Kind::kWord: {
       const int32_t v = AnyInt(in);
-      return bits(AtPageEnd(&v, sizeof v, false));
+      return bits(BytesAtPageEnd(&v, sizeof v, false));
     }
   }
   return 0;
@@ -367,6 +381,7 @@ void ClearRecords() {
   substitute::MissionTextLoads().clear();
   substitute::EntityPlacements().clear();
   substitute::ClearExecutedCommands();
+  substitute::ClearCreditsLines();
 }
 
 }  // namespace
@@ -443,7 +458,8 @@ const char* AnyName(Reader& in, std::span<const char* const> words, bool writabl
   char bytes[48] = {};
   size_t n;
   if (s & 1) {
-    const std::span<const char* const> list = (s & 2) ? words : std::span(kCommonWords);
+    const std::span<const char* const> list =
+        (s & 2) && !words.empty() ? words : std::span(kCommonWords);
     const char* w = list[in.Get<uint8_t>() % list.size()];
     n = std::strlen(w);
     std::memcpy(bytes, w, n);
@@ -458,7 +474,11 @@ const char* AnyName(Reader& in, std::span<const char* const> words, bool writabl
   bool lower = true;
   for (size_t i = 0; i < n; ++i)
     if (bytes[i] >= 'A' && bytes[i] <= 'Z') lower = false;
-  return reinterpret_cast<const char*>(AtPageEnd(bytes, n, !writable || lower));
+  return reinterpret_cast<const char*>(BytesAtPageEnd(bytes, n, !writable || lower));
+}
+
+void* AtPageEnd(const void* bytes, size_t n, bool read_only) {
+  return BytesAtPageEnd(bytes, n, read_only);
 }
 
 void* Entity(int i) { return Entities[i]; }
@@ -477,7 +497,7 @@ int RunInput(const Target& target, const uint8_t* data, size_t size) {
   ClearRecords();
 
   BeginPhase();
-  LayOutCommon(in);
+  LayOutCommon(target, in);
   for (const Handler& h : target.handlers)
     if (h.routine != 0) substitute::SetHostResult(h.routine, static_cast<uint32_t>(AnyInt(in)));
   if (target.lay_out) target.lay_out(in);
@@ -489,8 +509,8 @@ int RunInput(const Target& target, const uint8_t* data, size_t size) {
     const Handler& h = target.handlers[in.Get<uint16_t>() % target.handlers.size()];
     called += called.empty() ? h.name : std::string(" ") + h.name;
     uint32_t args[kMostArguments] = {};
-    const uint32_t object = h.form == Form::kMember ? Argument(h.object, in) : 0xDEADBEEF;
-    for (size_t i = 0; i < h.count; ++i) args[i] = Argument(h.args[i], in);
+    const uint32_t object = h.form == Form::kMember ? Argument(target, h.object, in) : 0xDEADBEEF;
+    for (size_t i = 0; i < h.count; ++i) args[i] = Argument(target, h.args[i], in);
     const uint8_t failing = in.Get<uint8_t>();
     const uintptr_t handler = HandlerTarget(h);
     const size_t calls_before = substitute::HostCalls().size();

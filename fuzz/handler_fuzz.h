@@ -32,10 +32,14 @@ enum class Kind : uint8_t {
   kMemory,    // memory for an object to be built in (a pool entity)
   kScript,    // a script thread of the pool
   kBuffer,    // a small writable buffer that ends at an inaccessible page
+  kLength,    // a length within such a buffer (0 to kBufferSize)
   kWord,      // a writable 32-bit value at an inaccessible page
+  kKey,       // a text key: 8 bytes, NUL-terminated when it is shorter
+  kTexts,     // the host's text object, or null
 };
 
 constexpr size_t kMostArguments = 16;
+constexpr size_t kBufferSize = 128;
 
 struct Handler {
   const char* name;
@@ -64,6 +68,9 @@ struct Target {
   void (*prepare)() = nullptr;
   // Lays out this subsystem's host state from the input.
   void (*lay_out)(Reader&) = nullptr;
+  // Names the handlers recognise (scripts, models, lines), beside a few
+  // common ones.
+  std::span<const char* const> words = {};
 };
 
 int RunInput(const Target& target, const uint8_t* data, size_t size);
@@ -76,6 +83,9 @@ float AnyFloat(Reader& in);
 // where an inaccessible page begins (its terminator last, or its last
 // character when it has none); null for some inputs.
 const char* AnyName(Reader& in, std::span<const char* const> words, bool writable = false);
+// `n` bytes (at most a page) copied so that they end where an inaccessible
+// page begins; null when the input has used every such page.
+void* AtPageEnd(const void* bytes, size_t n, bool read_only);
 // The pool's entities: kEntityCount, zero-filled for each input (their
 // virtual table kept), the first kPedCount of them characters.
 constexpr int kEntityCount = 6;

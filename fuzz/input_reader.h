@@ -10,9 +10,10 @@ struct Reader {
   const uint8_t* data;
   size_t size;
   void Take(void* out, size_t n) {
+    if (n == 0) return;
     std::memset(out, 0, n);
     const size_t k = n < size ? n : size;
-    std::memcpy(out, data, k);
+    if (k > 0) std::memcpy(out, data, k);
     data += k;
     size -= k;
   }

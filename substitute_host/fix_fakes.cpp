@@ -95,8 +95,9 @@ uint32_t HOST_PLAIN LevelReload(uint32_t h) {
 uint32_t HOST_PLAIN PlaceEntity(void* entity) {
   RecordHostCall(0x4DB3F0, nullptr, {Bits(entity)});
   const FakeScope fake;
-  EntityPlacements().push_back(
-      {host::Field<float>(entity, host::kEntityZ), host::Field<uint8_t>(entity, 0x50)});
+  if (entity != nullptr)  // only recorded: the handlers pass on a null entity as they got it
+    EntityPlacements().push_back(
+        {host::Field<float>(entity, host::kEntityZ), host::Field<uint8_t>(entity, 0x50)});
   return HostResult(0x4DB3F0);
 }
 

@@ -93,9 +93,9 @@ uint32_t HOST_PLAIN PrintCreditsLine(uint32_t size_x, uint32_t size_y, const cha
                                      int32_t* position, uint32_t last) {
   if (CreditsRecording) {
     RecordHostCall(kPrintCreditsLine, nullptr, {size_x, size_y, Bits(text), Bits(position), last});
+    const FakeScope fake;
     std::u16string line;
     for (size_t i = 0; text != nullptr && text[i] != u'\0' && i < 256; ++i) line += text[i];
-    const FakeScope fake;
     Lines().push_back({size_x, size_y, line, Bits(position), *position, last});
   }
   *position = static_cast<int32_t>(static_cast<uint32_t>(*position) + static_cast<uint32_t>(Step));
@@ -115,6 +115,7 @@ void MakeSaveSlotsUnopenable() { SlotsUnopenable = true; }
 const std::vector<SaveWritten>& SavesWritten() { return Saves(); }
 
 const std::vector<CreditsLine>& CreditsLines() { return Lines(); }
+void ClearCreditsLines() { Lines().clear(); }
 void SetCreditsStep(int32_t step) { Step = step; }
 void SetCreditsRecording(bool on) { CreditsRecording = on; }
 

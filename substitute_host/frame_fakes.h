@@ -51,6 +51,7 @@ struct CreditsLine {
   uint32_t last;
 };
 const std::vector<CreditsLine>& CreditsLines();
+void ClearCreditsLines();
 void SetCreditsStep(int32_t step);
 // Off: the credits line records nothing (a benchmark's loop stays cheap).
 void SetCreditsRecording(bool on);

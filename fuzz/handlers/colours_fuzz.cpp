@@ -1,0 +1,52 @@
+// libFuzzer target: the colour handlers (the display colour builder and
+// its two sites, vehicle paint and the palette, markers, pickup glows,
+// explosion lights and the laser scope) through their sites and the entries
+// of the routines they replace.
+#include <cstdint>
+
+#include "colours/colour_host.h"
+#include "fuzz/handler_fuzz.h"
+#include "host/host_items.h"
+
+namespace {
+
+using namespace handler_fuzz;
+constexpr Form P = Form::kPlain;
+constexpr Form M = Form::kMember;
+constexpr Kind I = Kind::kInt;
+constexpr Kind B = Kind::kBuffer;
+
+constexpr Handler kHandlers[] = {
+    {"HudColourRoutine", host::kBuildColour, M, B, 4, {I, I, I, I}, 0, true},
+    {"HudColourCall", 0x558E2A, M, B, 4, {I, I, I, I}},
+    {"HudColourCall", 0x558F06, M, B, 4, {I, I, I, I}},
+    {"VehicleColourChoice", host::kChooseVehicleColours, M, Kind::kEntity, 2, {B, B}, 0, true},
+    {"PaletteLoad", 0x4A4CBF, P, Kind::kNone, 0, {}, host::kLoadVehiclePalette},
+    {"ScriptColourArgs", 0x458337, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+    {"MarkerColour", 0x570BDF, M, B, 0, {}, host::kDrawMarker},
+    {"ScopeGlow", 0x6313FF, P, Kind::kNone, 16, {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+     host::kRegisterLight},
+    {"ScopeGlow", 0x5CCB84, P, Kind::kNone, 16, {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+     host::kRegisterLight},
+    {"PickupGlow", 0x43F8A8, P, Kind::kNone, 16, {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+     host::kRegisterLight},
+    {"PickupGlow", 0x43EC84, P, Kind::kNone, 16, {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+     host::kRegisterLight},
+    {"ExplosionLight", 0x5C5011, P, Kind::kNone, 16,
+     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I}, host::kRegisterExplosionLight},
+    {"ExplosionLight", 0x5C51A2, P, Kind::kNone, 16,
+     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I}, host::kRegisterExplosionLight},
+};
+
+constexpr Range kWritable[] = {
+    {host::kVehiclePalette, host::kVehiclePalette + 4 * host::kVehiclePaletteEntries},
+    {host::kScriptParameters, host::kScriptParameters + 16 * 4},
+};
+
+constexpr Target kTarget{kHandlers, kWritable};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return RunInput(kTarget, data, size);
+}

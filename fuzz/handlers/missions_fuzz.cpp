@@ -1,0 +1,94 @@
+// libFuzzer target: the mission handlers (the launch command, the save-game
+// block's writer and reader, the thread start and the command hook of the
+// hand-over, and the mission fixes) through their sites, under script
+// variables, parameters and save blocks taken from the input.
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/handler_fuzz.h"
+#include "host/host_items.h"
+#include "host/script_command.h"
+#include "substitute_host/mission_order_fakes.h"
+#include "substitute_host/script_host.h"
+
+namespace {
+
+using namespace handler_fuzz;
+constexpr Form P = Form::kPlain;
+constexpr Form M = Form::kMember;
+constexpr Kind I = Kind::kInt;
+constexpr Kind F = Kind::kFloat;
+constexpr Kind S = Kind::kScript;
+constexpr Kind E = Kind::kEntity;
+constexpr Kind B = Kind::kBuffer;
+
+// A command of no arguments that the fake executor runs and forgets: the
+// pool's threads stand before a row of them.
+constexpr uint16_t kIdleCommand = 0x7F01;
+constexpr uint32_t kIdleCode = 0x10000;
+
+constexpr Handler kHandlers[] = {
+    {"MissionLaunch", 0x608C27, M, S, 2, {I, I}, host::kCollectParameters},
+    {"SaveBlock", 0x61D272, P, Kind::kNone, 2, {B, Kind::kWord}, substitute::kWriteSaveBlock},
+    {"LoadBlock", 0x61C362, P, Kind::kNone, 2, {B, Kind::kLength}, substitute::kReadSaveBlock},
+    {"MissionThread", 0x608CBA, P, Kind::kNone, 1, {I}, substitute::kStartThread},
+    {"MissionCommand", 0x44FDB5, M, S, 0, {}},
+    {"PlayerCheck", 0x62EFD3, M, Kind::kPed, 0, {}, 0x4F58C0},
+    {"PlacePoint", 0x637F0A, P, Kind::kNone, 4, {F, F, F, F}},
+    {"TaxiWar", 0x4522CE, M, S, 1, {I}, 0x4BBC10},
+    {"LevelReload", 0x452476, P, Kind::kNone, 1, {I}, 0x4BFF80},
+    {"ParameterAlias", 0x4456D8, M, S, 2, {I, I}, host::kCollectParameters},
+    {"ObjectModel", 0x4570DB, P, Kind::kNone, 1, {E}},
+    {"ObjectModel", 0x48AD9C, P, Kind::kNone, 1, {E}},
+    {"FinaleObject", 0x4456F5, P, Kind::kNone, 1, {E}, 0x4DB310},
+    {"ModelChange", 0x45A0C8, M, E, 1, {Kind::kModel}, 0x407DB0},
+    {"BuildingSwap", 0x456422, M, E, 0, {}, 0x46BB24},
+    {"LoadObject", 0x61B03C, P, Kind::kNone, 2, {I, I}, 0x4BEF70},
+    {"ObjectCommand", 0x452859, M, S, 2, {I, I}, host::kCollectParameters},
+    {"SceneRequest", 0x45AA2C, P, Kind::kNone, 1, {B}, substitute::kSceneRequestAt},
+    {"BoxCommand", 0x45344E, M, E, 7, {F, I, I, F, I, I, I}},
+    {"BoxCommand", 0x45852E, M, E, 7, {F, I, I, F, I, I, I}},
+    {"Area", 0x630B53, P, Kind::kNone, 1, {I}, substitute::kSetAreaRoutine},
+};
+
+constexpr uint32_t kScriptSpaceEnd =
+    substitute::kScriptSpace + substitute::kMissionAreaOffset + substitute::kMissionAreaSize;
+constexpr Range kWritable[] = {
+    {host::kScriptParameters, host::kScriptParameters + 16 * 4},
+    {host::kModelLoadStates, host::kModelLoadStates + 5500 * host::kModelLoadStateSize},
+    {substitute::kScriptSpace, kScriptSpaceEnd},  // script variables and the mission area
+    {0x686FC8, 0x686FCC},                         // the scale of area 0
+    {0x978810, 0x978814},                         // the area
+    {0xA10B1E, 0xA10B1F},                         // the teleport flag
+    {0xA0D9AC, 0xA0D9B0},                         // the current level
+    {0xA10B51, 0xA10B52},                         // the player's state flag
+};
+
+constexpr const char* kWords[] = {"taxwar1", "taxwar2", "lawyer1", "col_4",  "fin_1",
+                                  "cuban2",  "generl1", "protec3", "noname", "usj"};
+
+void Prepare() {
+  substitute::DefineScriptCommand(kIdleCommand, 0);
+  substitute::ScriptWriter code(kIdleCode);
+  for (int i = 0; i < 0x300; ++i) code.Command(kIdleCommand);
+}
+
+void LayOut(Reader& in) {
+  for (int i = 0; i < kScriptCount; ++i)
+    substitute::ThreadPosition(Script(i)) = kIdleCode + 2 * in.Get<uint8_t>();
+  const int variables = in.Get<uint8_t>() % 8;
+  static constexpr uint32_t kVariables[] = {0x3BC, 0xFA4, 0xB30, 0x1BD0, 0x1BF4, 0x1C00, 0x0};
+  for (int i = 0; i < variables; ++i)
+    host::ScriptVariable(kVariables[in.Get<uint8_t>() % std::size(kVariables)]) = AnyInt(in);
+  std::vector<uint8_t> block(in.Get<uint8_t>() % 64);
+  in.Take(block.data(), block.size());
+  substitute::SetSaveBlockBytes(block);
+}
+
+constexpr Target kTarget{kHandlers, kWritable, Prepare, LayOut, kWords};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return RunInput(kTarget, data, size);
+}

@@ -1,0 +1,69 @@
+// libFuzzer target: the weapon and pickup handlers (gifts, the weapon held,
+// the switch between two host routines, pickups created and collected)
+// through their sites, under weapon records, load states and money taken
+// from the input.
+#include <cstdint>
+
+#include "fuzz/handler_fuzz.h"
+#include "host/host_items.h"
+#include "substitute_host/weapons_fakes.h"
+#include "weapons/weapon_host.h"
+
+namespace {
+
+using namespace handler_fuzz;
+constexpr Form P = Form::kPlain;
+constexpr Form M = Form::kMember;
+constexpr Kind I = Kind::kInt;
+constexpr Kind F = Kind::kFloat;
+constexpr Kind Mo = Kind::kModel;
+
+constexpr Handler kHandlers[] = {
+    {"GiveWeapon", 0x406CC7, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon},
+    {"GiveWeapon", 0x630090, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon},
+    {"SelectWeapon", 0x4440D5, M, Kind::kPed, 1, {I}, host::kSelectWeaponSlot},
+    {"SelectWeapon", 0x6300BB, M, Kind::kPed, 1, {I}, host::kSelectWeaponSlot},
+    // The switch continues in one of two host routines, which take two
+    // arguments here (their real form is not known).
+    {"WeaponSiteSwitch", 0x5D4DBA, M, Kind::kEntity, 2, {I, I}},
+    {"PickupCreate", 0x4561CC, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
+    {"PickupCreate", 0x62FBD3, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
+    {"PickupCreate", 0x43E143, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
+    {"BriefcaseMoney", 0x440D6D, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
+    {"BriefcaseMoney", 0x441070, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
+};
+
+constexpr Range kWritable[] = {
+    // The host's load of requested models sets their load states.
+    {host::kModelLoadStates, host::kModelLoadStateSize * 5500 + host::kModelLoadStates},
+};
+
+constexpr const char* kWords[] = {"bankjo2", "range", "a"};
+
+void LayOut(Reader& in) {
+  const int records = in.Get<uint8_t>() % 6;
+  for (int i = 0; i < records; ++i) {
+    const int32_t type = in.Get<uint8_t>() % 37;
+    const uint8_t what = in.Get<uint8_t>();
+    substitute::SetWeaponRecordMissing(type, what & 1);
+    substitute::SetWeaponRecordModel(type, (what & 2) ? AnyModel(in)
+                                                      : substitute::kWeaponRecordModelBase + type);
+    substitute::SetWeaponRecordSlot(type, (what & 4) ? AnyInt(in)
+                                                     : substitute::kWeaponRecordSlotBase + type);
+  }
+  substitute::PlayerMoney() = AnyInt(in);
+  substitute::SetPlayerInfoMissing(in.Get<uint8_t>() & 1);
+  host::Var<uint32_t>(host::kSwitchFlag) = static_cast<uint32_t>(AnyInt(in));
+  for (int i = 0; i < kPedCount; ++i) {
+    host::Field<uint8_t>(Entity(i), host::kPedWeaponSlot) = in.Get<uint8_t>();
+    if (in.Get<uint8_t>() % 4 == 0) host::EntityModel(Entity(i)) = -1;
+  }
+}
+
+constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return RunInput(kTarget, data, size);
+}
