@@ -36,6 +36,7 @@ std::array<std::string, 8>& SlotNames() {
 }
 
 const char* HOST_PLAIN SaveSlotFileName(int32_t index) {
+  const FakeScope fake;
   RecordHostCall(kSaveSlotFileName, nullptr, {static_cast<uint32_t>(index)});
   if (index < 0 || index > 7) {
     ADD_FAILURE() << "0x61A630 was asked for slot index " << index;
@@ -52,6 +53,7 @@ std::vector<SaveWritten>& Saves() {
 }
 
 uint32_t HOST_PLAIN WriteSaveGame(void* handle) {
+  const FakeScope fake;
   RecordHostCall(kWriteSaveGame, nullptr, {Bits(handle)});
   SaveWritten seen{Bits(handle), false, 0, 0, 0, 0, 0};
   if (void* ped = CurrentCharacter()) {
@@ -63,7 +65,6 @@ uint32_t HOST_PLAIN WriteSaveGame(void* handle) {
   }
   if (void* thread = LastCommandGroupThread())
     seen.thread_byte = host::Field<uint8_t>(thread, 0x78);
-  const FakeScope fake;
   Saves().push_back(seen);
 
   std::FILE* file = OpenedFile(handle, "the save writer");
