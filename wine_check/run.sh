@@ -238,6 +238,48 @@ grep -q '"will_run": false' "$folder/out.txt" || status=1
 [ "$code" -eq 1 ] || status=1
 result "doctor in the stand-in's folder" $status
 
+# The Windows tool takes its command line in UTF-16 and gives the Linux
+# tool's answers, output and messages: the seed of a non-ASCII seed text, and
+# a file in the Japanese-named folder, opened and named by its characters.
+linux_tool=$build/../tool/harlequinox
+same_as_linux() {  # NAME ARGUMENT...
+  name=$1
+  shift
+  status=0
+  if (cd "$work" && wine "$tool" "$@") >"$work/windows.out" 2>"$work/windows.err"; then
+    windows_code=0
+  else
+    windows_code=$?
+  fi
+  if (cd "$work" && "$linux_tool" "$@") >"$work/linux.out" 2>"$work/linux.err"; then
+    linux_code=0
+  else
+    linux_code=$?
+  fi
+  for stream in out err; do
+    tr -d '\r' <"$work/windows.$stream" >"$work/windows.$stream.lf"
+    if ! cmp -s "$work/windows.$stream.lf" "$work/linux.$stream"; then
+      echo "  FAIL standard $stream differs from the Linux tool's:"
+      diff "$work/linux.$stream" "$work/windows.$stream.lf" | head -n 10 | sed 's/^/    /'
+      status=1
+    fi
+  done
+  if [ "$windows_code" -ne "$linux_code" ]; then
+    echo "  FAIL exit code $windows_code, the Linux tool's $linux_code"
+    status=1
+  fi
+  sed 's/^/  /' "$work/linux.err"
+  result "$name" $status
+}
+japanese=$(printf '\343\202\262\343\203\274\343\203\240')
+cafe=$(printf 'caf\303\251')
+same_as_linux "Windows tool: missions --seed-text $cafe" missions --seed-text "$cafe"
+printf 'MissionCustomSeed = "%s"\r\n# ForcedMission = 5\r\n' "$cafe" \
+  >"$work/$japanese/harlequinox/race.cfg"
+same_as_linux "Windows tool: config in $japanese/" config "$japanese/harlequinox/race.cfg" --json
+same_as_linux "Windows tool: missions --config in $japanese/" missions --config \
+  "$japanese/harlequinox/race.cfg"
+
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -66,6 +66,15 @@ constexpr size_t Utf8Size(uint32_t code) {
 
 }  // namespace detail
 
+// The size of the well-formed UTF-8 sequence of one character at text[i]
+// (a surrogate is no character); 0 when none starts there.
+constexpr size_t Utf8CharacterSize(std::string_view text, size_t i) {
+  size_t next = i;
+  const uint32_t code = detail::NextFromUtf8(text, next);
+  const bool replaced = code == detail::kReplacement && next == i + 1;
+  return replaced || (code >= 0xD800 && code < 0xE000) ? 0 : next - i;
+}
+
 // The number of UTF-8 bytes of the UTF-16 text [text, text + length).
 template <typename Unit>
 constexpr size_t Utf8Length(const Unit* text, size_t length) {
