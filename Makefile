@@ -6,6 +6,9 @@
 #   build/asan     the same with AddressSanitizer and UBSan (make test only)
 #   build/tool     the companion tool for Linux
 #   build/windows  the product, the tool for Windows, the Wine check's stand-in
+#   build/fuzz-handlers  the substitute host built with clang for libFuzzer: the
+#                  handlers' fuzz targets (`make fuzz-handlers`, `make fuzz-NAME`;
+#                  not part of `make` or `make test`)
 
 .DEFAULT_GOAL := all
 SHELL := /bin/sh
@@ -17,13 +20,14 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
-  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386
+  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386 clang libclang-rt-14-dev
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
 
 .PHONY: all dist test clean packages host32 asan tool windows \
-  test-host32 test-asan test-tool test-windows test-wine test-format test-includes
+  test-host32 test-asan test-tool test-windows test-wine test-format test-includes \
+  fuzz-handlers
 
 all: host32 dist
 
@@ -61,6 +65,8 @@ FLAGS_asan := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DHQX_BUILD=host32 \
 FLAGS_tool := -DHQX_BUILD=tool -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 FLAGS_windows := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DHQX_BUILD=windows \
   -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+FLAGS_fuzz-handlers := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-clang.cmake -DHQX_BUILD=host32 \
+  -DHQX_SANITIZE=ON -DHQX_FUZZ=ON -DHQX_WERROR=OFF -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 .PRECIOUS: build/%/.configured
 build/%/.configured: Makefile | packages
@@ -69,6 +75,26 @@ build/%/.configured: Makefile | packages
 
 host32 asan tool windows: %: build/%/.configured packages
 	MAKEFLAGS= MAKELEVEL= cmake --build build/$* -j$(NPROC)
+
+# The handlers' fuzz targets, one per subsystem (fuzz/handlers/NAME_fuzz.cpp).
+# `make fuzz-NAME` runs one for FUZZ_RUNS inputs, with the further libFuzzer
+# options FUZZ_FLAGS (say FUZZ_FLAGS=-workers=2 -jobs=2), from its seed folder
+# fuzz/handlers/NAME_corpus; its corpus grows in build/fuzz-handlers/fuzz-NAME-corpus
+# and an input that fails lands beside it as fuzz-NAME-crash-*.
+HANDLER_FUZZ_TARGETS := vehicles characters weapons colours voice missions frame
+FUZZ_RUNS := 1000000
+FUZZ_FLAGS :=
+
+fuzz-handlers: build/fuzz-handlers/.configured packages
+	MAKEFLAGS= MAKELEVEL= cmake --build build/fuzz-handlers -j$(NPROC) \
+	  --target $(HANDLER_FUZZ_TARGETS:%=%_handlers_fuzz)
+
+.PHONY: $(HANDLER_FUZZ_TARGETS:%=fuzz-%)
+$(HANDLER_FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-handlers
+	mkdir -p build/fuzz-handlers/fuzz-$*-corpus
+	build/fuzz-handlers/$*_handlers_fuzz -runs=$(FUZZ_RUNS) -max_len=4096 $(FUZZ_FLAGS) \
+	  -artifact_prefix=build/fuzz-handlers/fuzz-$*- build/fuzz-handlers/fuzz-$*-corpus \
+	  fuzz/handlers/$*_corpus
 
 # The shipped files: stripped binaries, the default configuration with CR LF
 # line ends and no final line end, and the archive for players.
