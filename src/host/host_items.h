@@ -35,6 +35,10 @@ constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index
 constexpr uint32_t kRunningScript = 0x975338;     // pointer to the running script thread
 constexpr uint32_t kScriptParameters = 0x7D7438;  // 32-bit slots of the current command
 
+// The host's two model tables, the loading states and the information
+// pointers, have entries for the model indices 0 to kModelCount - 1
+// (assumed; the keycard's 508 among them). No index outside is read.
+constexpr int32_t kModelCount = 5500;
 constexpr size_t kModelLoadStateSize = 20;
 constexpr uint32_t kModelLoadStateLoaded = 8;  // byte, 1 when loaded
 constexpr uint32_t kModelInfoReadyField = 0x28;
@@ -77,8 +81,16 @@ bool RunningScriptIs(const char* name);
 
 }  // namespace host
 
+namespace host {
+// True when `model` has entries in the host's model tables.
+constexpr bool IsInModelTable(int32_t model) { return model >= 0 && model < kModelCount; }
+}  // namespace host
+
+// True when `model`'s loading state is 1; false outside the host's tables.
+bool IsModelLoaded(int32_t model);
 // True when `model` is loaded and, for a character or vehicle model, has its
-// model information in place.
+// model information in place; false outside the host's tables.
 bool IsModelReady(int32_t model);
-// Requests `model` and has the host load every requested model now.
+// Requests `model` and has the host load every requested model now; a
+// model outside the host's tables is never requested.
 void LoadModelNow(int32_t model);

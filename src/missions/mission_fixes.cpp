@@ -105,12 +105,6 @@ void *FirstInPool(uint32_t pool_variable, uint32_t entry_size, Match match) {
 
 constexpr bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
-bool ModelLoaded(int32_t model) {
-  return host::Var<uint8_t>(host::kModelLoadStates +
-                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                            host::kModelLoadStateLoaded) == 1;
-}
-
 void SetEntityPosition(void *e, float x, float y, float z) {
   host::Field<float>(e, host::kEntityX) = x;
   host::Field<float>(e, host::kEntityY) = y;
@@ -148,9 +142,9 @@ void StartStepsFor72To74() {
 // near the depot.
 void CreateTaxiWarVehicle() {
   constexpr int32_t kTaxi = 216;
-  if (!ModelLoaded(kTaxi)) {
+  if (!IsModelLoaded(kTaxi)) {
     LoadModelNow(kTaxi);
-    if (!ModelLoaded(kTaxi)) return;
+    if (!IsModelLoaded(kTaxi)) return;
   }
   if (!IsModelReady(kTaxi)) return;
   RunScriptCommand(kCreateVehicle, {kTaxi, -1005.5f, 195.7f, 11.4f});

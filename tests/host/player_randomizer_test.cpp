@@ -16,6 +16,7 @@
 #include "frame/random.h"
 #include "host/host_items.h"
 #include "substitute_host/fakes.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/site_call.h"
 
@@ -79,7 +80,7 @@ TEST_F(Player, OutfitChangeDressesARandomCandidateUnderTheRequestedName) {
 }
 
 // The name may lie where the host's routine writes; a long one is cut to
-// the field.
+// 20 bytes and a terminator, read no further than the field's 21.
 TEST_F(Player, OutfitChangeWritesTheRequestedBytesAsTheyWereAndAtMost21) {
   // A name in model 0's own name field, which the host's dressing rewrites.
   char* field = reinterpret_cast<char*>(uintptr_t{host::Var<uint32_t>(host::kModelInfoTable)}) +
@@ -88,10 +89,27 @@ TEST_F(Player, OutfitChangeWritesTheRequestedBytesAsTheyWereAndAtMost21) {
   CallSiteMember(kOutfitSites[0], player_, {field});
   EXPECT_EQ(ModelName(0), "PLAYER7");
 
-  MarkModelName(0);
-  const char* longer = "a_name_of_thirty_characters_xx";
-  CallSiteMember(kOutfitSites[1], player_, {longer});
-  EXPECT_EQ(ModelNameField(0), std::string(longer, 21) + std::string(0x24 - 21, kNameMarker));
+  for (const std::string& longer : {std::string("a_name_of_thirty_characters_xx") + '\0',
+                                    std::string(21, 'z'), std::string(40, 'w')}) {
+    MarkModelName(0);
+    CallSiteMember(kOutfitSites[1], player_, {AtPageEnd(longer)});
+    EXPECT_EQ(ModelNameField(0), longer.substr(0, 20) + '\0' + std::string(0x24 - 21, kNameMarker));
+  }
+}
+
+// Without a name the host dresses the player with the host's values alone.
+TEST_F(Player, OutfitChangeWithoutANameGoesToTheHostAlone) {
+  for (uint32_t site : kOutfitSites) {
+    const std::mt19937 before = RandomEngine;
+    HostCalls().clear();
+    MarkModelName(0);
+    EXPECT_EQ(CallSiteMember(site, player_, {uint32_t{0}}), kDressPlayerResult);
+    EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kDressPlayer}));
+    EXPECT_EQ(CallsTo(host::kDressPlayer)[0].args, (std::vector<uint32_t>{0u}));
+    EXPECT_EQ(CallsTo(host::kDressPlayer)[0].object, Bits(player_));
+    EXPECT_TRUE(RandomEngine == before);
+    EXPECT_EQ(ModelNameField(0), std::string(0x24, kNameMarker));
+  }
 }
 
 TEST_F(Player, OutfitChangeWithoutARecordForModel0StillDresses) {

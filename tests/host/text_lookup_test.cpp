@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "substitute_host/call_log.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/voice_fakes.h"

@@ -201,7 +201,7 @@ TEST_F(Weapons, TypesNeverGivenUnderEachSettingAndTheShareOfTheMeleeGroup) {
 // nothing is read or requested there, and the weapon is given all the same.
 TEST_F(Weapons, AWeaponModelOutsideTheLoadingStatesIsNotRequested) {
   void* ped = NewEntity(40);
-  for (int32_t model : {-1, -100000, host::kModelLoadStateCount, 0x7FFFFFFF}) {
+  for (int32_t model : {-1, -100000, host::kModelCount, 0x7FFFFFFF}) {
     for (int32_t t = 0; t <= 36; ++t) SetWeaponRecordModel(t, model);
     HostCalls().clear();
     const int32_t given = Give(GiveSites()[0], ped, 8);
