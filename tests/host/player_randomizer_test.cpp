@@ -19,6 +19,7 @@
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/site_call.h"
+#include "tests/common/scripted_outputs.h"
 
 using namespace character_test;
 
@@ -76,6 +77,32 @@ TEST_F(Player, OutfitChangeDressesARandomCandidateUnderTheRequestedName) {
       EXPECT_EQ(ModelNameField(0), FieldAfter({pick, requested}));
       EXPECT_TRUE(RandomEngine == replay);
     }
+  }
+}
+
+// The player's outfits and the special characters as written down for
+// players, in order: output k draws candidate k, the outfits first.
+TEST_F(Player, EachDrawDressesTheCandidateOfTheTwoListsItNames) {
+  const std::vector<std::string> outfits = {"PLAYER",  "PLAYER2", "PLAYER3", "PLAYER4",
+                                            "PLAYER5", "PLAYER6", "PLAYER7", "PLAYER8",
+                                            "PLAYER9", "PLAY11",  "PLAY12",  "PLAY10"};
+  const std::vector<std::string> specials = {
+      "sam",     "s_keep",  "bgb",     "stripc",  "stripa",  "stripb",  "bga",     "burger",
+      "sgoona",  "sgoonb",  "igken",   "cgona",   "dgoona",  "dgoonb",  "igmerc2", "bounca",
+      "floozyb", "chef",    "igbuddy", "spandxa", "spandxb", "iggonz",  "cgonb",   "fsfa",
+      "courier", "igdiaz",  "igcolon", "dgoonc",  "sgc",     "igmike",  "shootra", "shootrb",
+      "igphil",  "ighlary", "igphil3", "igmike2", "ighlry2", "igphil2", "cmraman", "mporna",
+      "igcandy", "igmerc",  "crewa",   "crewb",   "igalscb", "igbudy2", "floozya", "cdrivra",
+      "cdrivrb", "printra", "printrb", "printrc", "mba",     "mbb",     "igsonny", "mgoona",
+      "mserver", "floozyc", "psycho",  "igjezz",  "igdick",  "igpercy"};
+  std::vector<std::string> candidates = outfits;
+  candidates.insert(candidates.end(), specials.begin(), specials.end());
+  for (uint32_t k = 0; k < candidates.size(); ++k) {
+    ScriptEngineOutputs(RandomEngine, {k});
+    NameCalls().clear();
+    CallSiteMember(kOutfitSites[k % 4], player_, {"PLAYER"});
+    ASSERT_EQ(NameCalls().size(), 1u);
+    EXPECT_EQ(NameCalls()[0].name, candidates[k]) << k;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/weapons_fakes.h"
+#include "tests/common/scripted_outputs.h"
 #include "tests/host/host_test_support.h"
 #include "weapons/weapon_groups.h"
 #include "weapons/weapon_host.h"
@@ -193,6 +194,35 @@ TEST_F(Weapons, TypesNeverGivenUnderEachSettingAndTheShareOfTheMeleeGroup) {
       for (int32_t t : WeaponGroups[0]) melee += count[static_cast<size_t>(t)];
       const double allowed = 36.0 - static_cast<double>(row.never.size());
       EXPECT_NEAR(melee / double{kGives}, reduce ? 1.0 / 8 : 13.0 / allowed, 0.025);
+    }
+  }
+}
+
+// The eight groups as written down for players, in order. With melee
+// weapons reduced, outputs g and k give member k of group g; 13 and 35 are
+// never given, and their draw is made again within the group.
+TEST_F(Weapons, GroupedDrawsGiveTheMembersOfTheEightGroups) {
+  const std::vector<std::vector<int32_t>> groups = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 34, 36},
+      {12, 13, 14, 15, 16},
+      {17, 18},
+      {19, 20, 21},
+      {22, 23, 24, 25},
+      {26, 27},
+      {28, 29},
+      {30, 31, 32, 33, 35},
+  };
+  WeaponConfig.ReduceMeleeWeapons = true;
+  WeaponConfig.AllowTearGas = true;
+  WeaponConfig.AllowRocketMissile = true;
+  void* ped = NewEntity(40);
+  for (uint32_t g = 0; g < groups.size(); ++g) {
+    for (uint32_t k = 0; k < groups[g].size(); ++k) {
+      const int32_t member = groups[g][k];
+      const bool never = member == 13 || member == 35;
+      ScriptEngineOutputs(RandomEngine, {g, k, 0});
+      EXPECT_EQ(Give(GiveSites()[0], ped, 22), never ? groups[g][0] : member)
+          << "group " << g << " member " << k;
     }
   }
 }
