@@ -255,6 +255,19 @@ TEST_F(Subtitles, AnUpperCaseRequestIsRecordedUnderItsLowercaseForm) {
   EXPECT_EQ(Shown("abc_1"), "line 500");
 }
 
+// The map is applied once: with abc_1 -> line500 and line500 -> mob21_g,
+// abc_1 shows line500's text.
+TEST_F(Subtitles, TheMapIsAppliedInOneStepOnly) {
+  NextLineIs(500, "LINE500");
+  Play("abc_1");
+  NextLineIs(600, "mob_71c");
+  Play("line500");
+  for (uint32_t site : kTextSites) {
+    EXPECT_EQ(Shown("ABC_1", site), "line 500") << std::hex << site;
+    EXPECT_EQ(Shown("LINE500", site), "mob 21 g") << std::hex << site;
+  }
+}
+
 // Every key asked for at the four sites goes through the map, subtitle or
 // not; a later replacement of the same line overwrites the earlier one.
 TEST_F(Subtitles, TheMapAppliesToEveryKeyAtEverySite) {
