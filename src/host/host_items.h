@@ -39,6 +39,8 @@ constexpr uint32_t kScriptParameters = 0x7D7438;  // 32-bit slots of the current
 // pointers, have entries for the model indices 0 to kModelCount - 1
 // (assumed; the keycard's 508 among them). No index outside is read.
 constexpr int32_t kModelCount = 5500;
+// True when `model` has entries in the host's model tables.
+constexpr bool IsInModelTable(int32_t model) { return model >= 0 && model < kModelCount; }
 constexpr size_t kModelLoadStateSize = 20;
 constexpr uint32_t kModelLoadStateLoaded = 8;  // byte, 1 when loaded
 constexpr uint32_t kModelInfoReadyField = 0x28;
@@ -79,11 +81,6 @@ inline int16_t& EntityModel(void* entity) { return Field<int16_t>(entity, kEntit
 // True when the running script's name is exactly `name`.
 bool RunningScriptIs(const char* name);
 
-}  // namespace host
-
-namespace host {
-// True when `model` has entries in the host's model tables.
-constexpr bool IsInModelTable(int32_t model) { return model >= 0 && model < kModelCount; }
 }  // namespace host
 
 // True when `model`'s loading state is 1; false outside the host's tables.
