@@ -31,6 +31,30 @@ void CopyTextTable(TextCacheBuilder& builder, const uint8_t* entries, int16_t co
   }
 }
 
+// A table as the fill tells one load of it from another: its count and a
+// hash of every key (read within its 8 bytes). Two loads of the same table
+// have the same keys wherever the host puts them. An empty table (null
+// entries, a count of zero or less) is {0, 0}.
+struct TextTableKeys {
+  int16_t count = 0;
+  uint32_t hash = 0;
+  bool operator==(const TextTableKeys&) const = default;
+};
+TextTableKeys KeysOfTextTable(const uint8_t* entries, int16_t count);
+
+// A mark of a table cheap enough to take at every lookup: where its
+// entries lie, their count, and a hash of the raw bytes (text pointer and
+// key) of four entries spread over it, the first and the last among them.
+// A table the host loads again, in another language or elsewhere, gets
+// another mark; reads nothing outside the entries.
+struct TextTableMark {
+  uintptr_t entries = 0;
+  int16_t count = 0;
+  uint32_t sample = 0;
+  bool operator==(const TextTableMark&) const = default;
+};
+TextTableMark MarkOfTextTable(const uint8_t* entries, int16_t count);
+
 // The text for `key` (read up to its NUL or 8 bytes, never written):
 // with `fixed_texts`, "TAXW1_5" and "CUB4_26" spelt exactly get the
 // instructions that ask for any vehicle; any other key is lowercased, sent

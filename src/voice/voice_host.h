@@ -46,8 +46,11 @@ constexpr uint32_t kTextEntryKey = 0x04;
 // The host's 16-bit characters are char16_t here: wchar_t has 32 bits in
 // the substitute host's build.
 
-// The mission text tables, in the order the plug-in loads them; the last
-// one stays loaded.
+// The mission text tables, in the order the plug-in loads them. Each load
+// of one table is assumed to give the same keys in the same order, and two
+// tables are assumed never to share all their keys: so the keys tell which
+// of them the mission slot held before the fill, and that one is loaded
+// again at its end (otherwise the last one stays loaded).
 inline constexpr const char* kMissionTextTables[] = {
     "AMBULAE", "ASSIN1",  "ASSIN2",  "ASSIN3",  "ASSIN4",  "ASSIN5",  "BANKJ1",  "BANKJ2",
     "BANKJ3",  "BANKJ4",  "BARON1",  "BARON2",  "BARON3",  "BARON4",  "BARON5",  "BIKE1",

@@ -80,21 +80,91 @@ TEST(TextLookup, TheFillCopiesEveryTableOnceInOrderAndTheLastTableWins) {
   EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u) << "filled once";
 }
 
-// Texts not loaded yet: nothing is kept, the lookup answers the empty text,
-// and the next lookup tries again.
-TEST(TextLookup, AFillThatFindsNoTextIsTriedAgainAtTheNextLookup) {
+// Texts not loaded yet (the main table is empty): no mission table is
+// loaded, nothing is kept, the lookup answers the empty text, and the next
+// lookup tries again.
+TEST(TextLookup, BeforeTheHostHasItsTextsNothingIsLoadedAndTheNextLookupTriesAgain) {
   Start({VoiceOn, SubtitlesOn});
-  EXPECT_EQ(Shown("MAIN1"), "");
-  EXPECT_EQ(FilledTextCache, nullptr);
-  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u);
-  SetMainTextTable({{{"MAIN1", u"main one"}}});
   SetMissionTextTable("HOTEL", {{{"HOT_1", u"hotel"}}});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown("HOT_1"), "");
+  EXPECT_EQ(FilledTextCache, nullptr);
+  EXPECT_TRUE(MissionTextLoads().empty());
+  SetMainTextTable({{{"MAIN1", u"main one"}}});
   EXPECT_EQ(Shown("MAIN1"), "main one");
   EXPECT_EQ(Shown("HOT_1"), "hotel");
-  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 154u);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u);
   EXPECT_EQ(Shown("MISSING"), "");
-  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 154u);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 77u);
 }
+
+// The host's own load of a mission table into its slot.
+struct SlotTable {
+  uint32_t entries;
+  int16_t count;
+  bool operator==(const SlotTable&) const = default;
+};
+void PrintTo(const SlotTable& t, std::ostream* os) { *os << t.entries << "/" << t.count; }
+SlotTable MissionSlot() {
+  return {host::Field<uint32_t>(TextObject(), host::kMissionTextEntries),
+          host::Field<int16_t>(TextObject(), host::kMissionTextCount)};
+}
+SlotTable HostLoads(const char* table) {
+  host::CallMember<void>(host::kLoadMissionText, TextObject(), table);
+  return MissionSlot();
+}
+
+// The running mission's table is in the host's slot when the first lookup
+// fills the cache; the lookups the plug-in does not answer read that slot,
+// so the fill loads it again at its end. A slot with nothing or with a
+// table none of the 77 loads shows ends with the last of them.
+struct SlotCase {
+  const char* what;
+  const char* held;   // loaded by the host before the fill; null: nothing
+  bool own_table;     // the slot holds a table of its own instead
+  const char* after;  // loaded again after the 77; null: none
+};
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.what; }
+
+class MissionSlotAtTheFill : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(MissionSlotAtTheFill, EndsWithTheTableItHeld) {
+  const SlotCase& c = GetParam();
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MAIN1", u"main one"}}});
+  SetMissionTextTable("AMBULAE", {{{"AMB_1", u"ambulance"}}});
+  SetMissionTextTable("PORN1", {{{"PORN1_A", u"porn1"}, {"PORN1_B", u"b"}}});
+  // PORN1's keys and one more: another table.
+  SetMissionTextTable("PORN2", {{{"PORN1_A", u"x"}, {"PORN1_B", u"y"}, {"PORN1_C", u"z"}}});
+  SetMissionTextTable("TAXIWA3", {{{"TAXW3_1", u"taxi"}}});
+  const SlotTable last = HostLoads("TAXIWA3");
+  SlotTable expected = last;
+  if (c.held != nullptr) expected = HostLoads(c.held);
+  if (c.own_table) {
+    SetMissionTextTable("OWN", {{{"PORN1_A", u"own"}}});
+    expected = HostLoads("OWN");
+  }
+  if (c.held == nullptr && !c.own_table) {
+    host::Field<uint32_t>(TextObject(), host::kMissionTextEntries) = 0;
+    host::Field<int16_t>(TextObject(), host::kMissionTextCount) = 0;
+  }
+  if (c.after == nullptr) expected = last;
+  MissionTextLoads().clear();
+
+  EXPECT_EQ(Shown("PORN1_B"), "y");
+  std::vector<std::string> loads = AllMissionTables();
+  if (c.after != nullptr) loads.push_back(c.after);
+  EXPECT_EQ(MissionTextLoads(), loads);
+  EXPECT_EQ(MissionSlot(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLookup, MissionSlotAtTheFill,
+                         ::testing::Values(SlotCase{"a mission's table", "PORN1", false, "PORN1"},
+                                           SlotCase{"the first table", "AMBULAE", false, "AMBULAE"},
+                                           SlotCase{"the last table, loaded once", "TAXIWA3", false,
+                                                    nullptr},
+                                           SlotCase{"an empty table", "ASSIN2", false, nullptr},
+                                           SlotCase{"nothing loaded", nullptr, false, nullptr},
+                                           SlotCase{"a table of its own", nullptr, true, nullptr}));
 
 // Counts are 16 signed bits (the fakes put junk above them); zero or less,
 // or a null entry pointer, is an empty table; a null text is the empty
