@@ -23,12 +23,6 @@ namespace {
 
 constexpr uint32_t Mix(uint32_t h, uint32_t word) { return (h ^ word) * 0x01000193u; }
 
-uint32_t WordAt(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
 }  // namespace
 
 TextTableKeys KeysOfTextTable(const uint8_t* entries, int16_t count) {
@@ -40,18 +34,6 @@ TextTableKeys KeysOfTextTable(const uint8_t* entries, int16_t count) {
     h = Mix(Mix(h, static_cast<uint32_t>(key)), static_cast<uint32_t>(key >> 32));
   }
   return {count, h};
-}
-
-TextTableMark MarkOfTextTable(const uint8_t* entries, int16_t count) {
-  if (entries == nullptr || count <= 0) return {};
-  const size_t n = static_cast<size_t>(count);
-  const size_t samples[] = {0, n / 3, 2 * n / 3, n - 1};
-  uint32_t h = 0x811C9DC5u;
-  for (size_t i : samples) {
-    const uint8_t* entry = entries + i * kTextEntrySize;
-    h = Mix(Mix(Mix(h, WordAt(entry)), WordAt(entry + 4)), WordAt(entry + 8));
-  }
-  return {reinterpret_cast<uintptr_t>(entries), count, h};
 }
 
 const char16_t* AnswerText(const TextCache* cache, const SubtitleKeyMap& subtitles, const char* key,

@@ -1,7 +1,10 @@
 // The host's text lookup at the print commands that show subtitles and
 // mission instructions: answered from a copy of all the host's text tables,
 // so that a subtitle from another mission's table can be shown, and with
-// two instructions reworded when script vehicles are randomized.
+// two instructions reworded when script vehicles are randomized. The copy
+// is made again when the host loads its texts again (another language).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/patching.h"
@@ -96,17 +99,66 @@ const TextCache* FillTextCache(void* text_object) {
   return new TextCache(builder.Finish());
 }
 
+// Every copy the lookups have answered from, kept for as long as the
+// process runs: the host holds the pointers it was given (a subtitle on
+// screen, its list of earlier messages) for as long as it likes, so no copy
+// is ever freed. A copy is made for each set of texts the host loads (a
+// language), not for each reload: a reload of texts already copied answers
+// from the earlier copy. Eight sets are more languages than the host has;
+// beyond them the texts stay those of the last copy, so that switching
+// back and forth cannot use memory without end.
+constexpr size_t kTextCopiesKept = 8;
+constinit std::array<const TextCache*, kTextCopiesKept> TextCopies{};
+constinit size_t TextCopyCount = 0;
+
+// The main table as the copy in use was made from it; none before the
+// first fill, which a main table without entries also gives.
+constinit TextTableMark FilledFrom{};
+
+TextTableMark MainTableMark(void* text_object) {
+  return MarkOfTextTable(TableEntries(text_object, host::kMainTextEntries),
+                         host::Field<int16_t>(text_object, host::kMainTextCount));
+}
+
+// The host's main table is not the one the copy in use came from: the host
+// has loaded its texts (at start, or again in another language). Fills
+// again; the copy in use stays until a new one is complete.
+[[gnu::noinline, gnu::cold]] void FillAgain(void* text_object, const TextTableMark& now) {
+  // The host empties its table while it loads another: wait for it.
+  if (now.count == 0) return;
+  if (TextCopyCount == TextCopies.size()) {
+    FilledFrom = now;
+    return;
+  }
+  const TextCache* fresh;
+  try {
+    fresh = FillTextCache(text_object);
+  } catch (...) {
+    return;  // out of memory: tried again at the next lookup
+  }
+  FilledFrom = now;
+  if (fresh == nullptr) return;
+  for (size_t i = 0; i < TextCopyCount; ++i) {
+    if (*TextCopies[i] == *fresh) {
+      // Never handed out: the host holds nothing of it.
+      delete fresh;
+      FilledTextCache = TextCopies[i];
+      return;
+    }
+  }
+  TextCopies[TextCopyCount++] = fresh;
+  FilledTextCache = fresh;
+}
+
 }  // namespace
 
 // Replaces the host's text lookup at 0x44AF4B, 0x45328A, 0x45A645 and
 // 0x44AFE7: the host looks up every text these print commands show here.
 const char16_t* HOST_MEMBER TextLookupCall(void* text_object, const char* key) {
-  if (FilledTextCache == nullptr && text_object != nullptr) {
-    try {
-      FilledTextCache = FillTextCache(text_object);
-    } catch (...) {
-      // Out of memory: tried again at the next lookup.
-    }
+  if (text_object != nullptr) {
+    const TextTableMark now = MainTableMark(text_object);
+    if (!(now == FilledFrom)) [[unlikely]]
+      FillAgain(text_object, now);
   }
   return AnswerText(FilledTextCache, SubtitleMap, key,
                     ScriptVehicleConfig.ScriptVehiclesRandomizer);

@@ -35,6 +35,10 @@ constexpr uint32_t kMainTextCount = 0x04;    // int16
 constexpr uint32_t kMissionTextEntries = 0x10;
 constexpr uint32_t kMissionTextCount = 0x14;
 
+// When the host loads its texts again (the player chose another language)
+// its main table is assumed to change where its entries lie, their count or
+// the text pointers of its entries: the lookup tells a reload by these.
+
 // One table entry: a pointer to the text (16-bit characters, 0-terminated),
 // then the key, NUL-terminated within its 8 bytes (upper case).
 constexpr size_t kTextEntrySize = 12;

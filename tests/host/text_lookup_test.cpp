@@ -23,6 +23,8 @@ constexpr uint32_t kSubtitleSite = 0x44AF4B;
 constexpr uint32_t kSharedPrintSite = 0x44AFE7;
 constexpr uint32_t kTextSites[] = {0x44AF4B, 0x45328A, 0x45A645, 0x44AFE7};
 
+uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
 const char16_t* Lookup(const char* key, uint32_t site = kSharedPrintSite) {
   const uint32_t text = CallSiteMember(site, TextObject(), {key});
   return reinterpret_cast<const char16_t*>(uintptr_t{text});
@@ -186,6 +188,135 @@ TEST(TextLookup, BadHostTablesAreReadWithinTheirEntries) {
   EXPECT_EQ(Shown(""), "");
   for (const char* key : {"NEG", "ZERO", "NULL", "MIN"}) EXPECT_EQ(Shown(key), "") << key;
   EXPECT_EQ(FilledTextCache->size(), 5u);
+}
+
+// --- The host loads its texts again --------------------------------------------
+
+namespace {
+
+// The host's tables in one language: the main table, and two mission
+// tables of which the running mission's ("PORN1") is in the slot.
+SlotTable HostLoadsLanguage(const std::u16string& language) {
+  SetMainTextTable({{{"MAIN1", u"main one " + language},
+                     {"MAIN2", u"main two " + language},
+                     {"MAIN3", u"main three " + language}}});
+  SetMissionTextTable("PORN1", {{{"PORN1_A", u"porn " + language}}});
+  SetMissionTextTable("HOTEL", {{{"HOT_1", u"hotel " + language}}});
+  return HostLoads("PORN1");
+}
+
+std::vector<std::string> WithRunningTableAgain() {
+  std::vector<std::string> loads = AllMissionTables();
+  loads.push_back("PORN1");
+  return loads;
+}
+
+}  // namespace
+
+// The player switches the game's language: the host loads its tables
+// again. The next lookup answers in the new language from a new copy, the
+// slot keeps the running mission's table, and a text handed out before
+// stays readable; while nothing changes no table is loaded.
+TEST(TextLookup, ALanguageSwitchIsSeenAtTheNextLookup) {
+  Start({VoiceOn, SubtitlesOn});
+  HostLoadsLanguage(u"en");
+  MissionTextLoads().clear();
+  const char16_t* english = Lookup("MAIN2", kSubtitleSite);
+  EXPECT_EQ(Ascii(english), "main two en");
+  EXPECT_EQ(MissionTextLoads(), WithRunningTableAgain());
+  MissionTextLoads().clear();
+  // The host loads another mission's table: the main table is as it was.
+  HostLoads("HOTEL");
+  MissionTextLoads().clear();
+  for (int i = 0; i < 50; ++i)
+    for (uint32_t site : kTextSites) EXPECT_EQ(Shown("HOT_1", site), "hotel en");
+  EXPECT_TRUE(MissionTextLoads().empty());
+  const TextCache* first = FilledTextCache;
+
+  const SlotTable running = HostLoadsLanguage(u"fr");
+  MissionTextLoads().clear();
+  EXPECT_EQ(Shown("MAIN2"), "main two fr");
+  EXPECT_EQ(Shown("PORN1_A"), "porn fr");
+  EXPECT_EQ(Shown("HOT_1"), "hotel fr");
+  EXPECT_EQ(MissionTextLoads(), WithRunningTableAgain());
+  EXPECT_EQ(MissionSlot(), running);
+  EXPECT_NE(FilledTextCache, first);
+  EXPECT_EQ(Ascii(english), "main two en") << "the earlier copy is kept";
+  MissionTextLoads().clear();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Shown("MAIN1"), "main one fr");
+  EXPECT_TRUE(MissionTextLoads().empty());
+}
+
+// The host loads the other language into the same entries: only the text
+// pointers change, and that is seen too.
+TEST(TextLookup, NewTextsInTheSameEntriesAreSeen) {
+  Start({VoiceOn, SubtitlesOn});
+  SetMainTextTable({{{"MAIN1", u"one"}, {"MAIN2", u"two"}, {"MAIN3", u"three"}}});
+  EXPECT_EQ(Shown("MAIN2"), "two");
+  static char16_t deux[] = u"deux";
+  static char16_t trois[] = u"trois";
+  uint8_t* entries = host::Field<uint8_t*>(TextObject(), host::kMainTextEntries);
+  host::Field<uint32_t>(entries + 1 * host::kTextEntrySize, host::kTextEntryText) = Bits(deux);
+  host::Field<uint32_t>(entries + 2 * host::kTextEntrySize, host::kTextEntryText) = Bits(trois);
+  EXPECT_EQ(Shown("MAIN2"), "deux");
+  EXPECT_EQ(Shown("MAIN3"), "trois");
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 2 * 77u);
+}
+
+// A reload of texts already copied (the same language again, or back to
+// an earlier one) answers from the earlier copy, with the pointers handed
+// out before; only new texts make a new copy.
+TEST(TextLookup, TextsCopiedBeforeAreNotCopiedAgain) {
+  Start({VoiceOn, SubtitlesOn});
+  HostLoadsLanguage(u"en");
+  const char16_t* english = Lookup("MAIN1");
+  const TextCache* first = FilledTextCache;
+  HostLoadsLanguage(u"en");
+  EXPECT_EQ(Lookup("MAIN1"), english);
+  EXPECT_EQ(FilledTextCache, first);
+  HostLoadsLanguage(u"de");
+  const char16_t* german = Lookup("MAIN1");
+  EXPECT_EQ(Ascii(german), "main one de");
+  HostLoadsLanguage(u"en");
+  EXPECT_EQ(Lookup("MAIN1"), english);
+  EXPECT_EQ(FilledTextCache, first);
+  HostLoadsLanguage(u"de");
+  EXPECT_EQ(Lookup("MAIN1"), german);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 5 * 79u) << "five fills, one load each of the host";
+}
+
+// While the host's main table is empty (between two loads of its texts)
+// the copy in use answers and nothing is loaded.
+TEST(TextLookup, AnEmptiedMainTableKeepsTheCopyInUse) {
+  Start({VoiceOn, SubtitlesOn});
+  HostLoadsLanguage(u"en");
+  EXPECT_EQ(Shown("MAIN3"), "main three en");
+  MissionTextLoads().clear();
+  SetMainTextTable({});
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Shown("MAIN3"), "main three en");
+  host::Field<int16_t>(TextObject(), host::kMainTextCount) = -3;
+  EXPECT_EQ(Shown("PORN1_A"), "porn en");
+  EXPECT_TRUE(MissionTextLoads().empty());
+  HostLoadsLanguage(u"it");
+  EXPECT_EQ(Shown("MAIN3"), "main three it");
+}
+
+// Eight sets of texts are copied; the ninth and later ones are not, and the
+// texts stay those of the eighth: memory stays bounded however often the
+// language is switched.
+TEST(TextLookup, AtMostEightSetsOfTextsAreCopied) {
+  Start({VoiceOn, SubtitlesOn});
+  std::vector<const char16_t*> shown;
+  for (int language = 1; language <= 10; ++language) {
+    const std::u16string name(1, static_cast<char16_t>(u'0' + language));
+    HostLoadsLanguage(name);
+    shown.push_back(Lookup("MAIN1"));
+  }
+  for (int language = 1; language <= 8; ++language)
+    EXPECT_EQ(Ascii(shown[language - 1]), "main one " + std::to_string(language));
+  EXPECT_EQ(shown[8], shown[7]);
+  EXPECT_EQ(shown[9], shown[7]);
+  EXPECT_EQ(CallsTo(kLoadMissionText).size(), 8 * 78u + 10) << "and no table loaded for them";
 }
 
 // --- Lookups -------------------------------------------------------------------
