@@ -29,6 +29,12 @@ constexpr uint32_t kPlayerEntity = 0x4BC1B0;  // plain (), the vehicle while dri
 constexpr uint32_t kOpenFile = 0x48DF90;
 constexpr uint32_t kCloseFile = 0x48DEA0;
 
+// Reads one block of a save game back: plain (bytes, count). A load drops
+// every script thread and is assumed to bring back the save's own world,
+// its buildings and objects as they were saved, with none of the plug-in's
+// changes to them since.
+constexpr uint32_t kReadSaveBlock = 0x530340;
+
 // Variables.
 constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index
 constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index

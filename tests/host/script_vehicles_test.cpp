@@ -198,6 +198,29 @@ TEST_F(ScriptVehicles, AHelicopterForABoatIsMovedAndABoatIsNot) {
   EXPECT_GT(moved, 0);
 }
 
+// Row 21 moves a helicopter it chose at its own place by (-16, -15, 1);
+// a later vehicle of the same model created anywhere else stays where the
+// script put it, however the row chose last.
+TEST_F(ScriptVehicles, ARowWithAPlaceMovesOnlyWhatIsCreatedThere) {
+  int helis = 0;
+  for (int i = 0; i < 300; ++i) {
+    Create(Thread("x"), 166, -700.5f, 1300.5f, 10.5f);
+    const bool heli = IsHeliModel(SlotInt(0));
+    helis += heli;
+    EXPECT_EQ(SlotFloat(1), heli ? -716.0f : -700.5f);
+    EXPECT_EQ(SlotFloat(2), heli ? 1285.0f : 1300.5f);
+    EXPECT_EQ(SlotFloat(3), heli ? 11.0f : 10.5f);
+    if (!heli) continue;
+    for (const char* script : {"x", "bike1"}) {
+      Create(Thread(script), 166, 1000.5f, 1000.5f, 10.5f);
+      EXPECT_EQ(Slot(1), Bits(1000.5f)) << script;
+      EXPECT_EQ(Slot(2), Bits(1000.5f)) << script;
+      EXPECT_EQ(Slot(3), Bits(10.5f)) << script;
+    }
+  }
+  EXPECT_GT(helis, 0);
+}
+
 // A choice the host cannot load is dropped for the requested model, and the
 // row then says so: the boat is not moved by the helicopter offset.
 TEST_F(ScriptVehicles, AnUnloadableChoiceLeavesTheRequestedModelInPlace) {

@@ -283,6 +283,14 @@ TEST(RcCreate, AtRow24AHelicopterIsMovedAndAPositionOfZerosMatchesRowZero) {
     const float y = IsHeliModel(pick) ? -178.0f : -168.0f;
     EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(-812.0f), Bits(y), Bits(10.0f), Bits(0.0f),
                                                     static_cast<uint32_t>(pick)}));
+    // Elsewhere the same toy is not moved, whatever row 24 chose last.
+    HostCalls().clear();
+    CallSitePlain(kRcCreateSites[1], {-500.5f, 400.5f, 12.5f, 0.0f, 194});
+    const std::vector<HostCall> elsewhere = CallsTo(wv::kCreateRcVehicle);
+    ASSERT_EQ(elsewhere.size(), 1u);
+    EXPECT_EQ(elsewhere[0].args[0], Bits(-500.0f));
+    EXPECT_EQ(elsewhere[0].args[1], Bits(400.0f)) << pick;
+    EXPECT_EQ(elsewhere[0].args[2], Bits(12.0f));
   }
 
   // A position truncating to (0, 0, 0) meets row 0 first, whose position is
