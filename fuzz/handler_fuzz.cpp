@@ -203,6 +203,8 @@ void ResetPools() {
 constexpr const char* kCommonWords[] = {"",      "a",      "null",   "player", "bike1",
                                         "hait2", "cuban4", "cuban2", "serg2",  "usj"};
 
+constexpr size_t kModelNameBytes = 40;
+
 bool Started = false;
 
 void StartOnce(const Target& target) {
@@ -300,7 +302,7 @@ void LayOutCommon(const Target& target, Reader& in) {
   for (int i = 0; i < states; ++i) {
     const int32_t model = AnyModel(in);
     const uint8_t state = in.Get<uint8_t>();
-    if (model >= 0 && model < host::kModelLoadStateCount)
+    if (host::IsInModelTable(model))
       host::Var<uint8_t>(host::kModelLoadStates +
                          static_cast<uint32_t>(model) * host::kModelLoadStateSize +
                          host::kModelLoadStateLoaded) = state % 3 == 2 ? state : state % 3;
@@ -468,7 +470,14 @@ const char* AnyName(Reader& in, std::span<const char* const> words, bool writabl
     n = in.Get<uint8_t>() % sizeof bytes;
     in.Take(bytes, n);
   }
-  const bool terminated = (s & 8) == 0 || n == 0;
+  // A name without a terminator still has the bytes the plug-in may read
+  // before it ends: the 21 of a model name, and one more than the longest
+  // name of the groups laid out at start-up for the group lookup.
+  const bool terminated = (s & 8) == 0 || writable;
+  if (!terminated && n < kModelNameBytes) {
+    std::memset(bytes + n, 'x', kModelNameBytes - n);
+    n = kModelNameBytes;
+  }
   if (terminated && n == sizeof bytes) --n;
   if (terminated) bytes[n++] = '\0';
   bool lower = true;

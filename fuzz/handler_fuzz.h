@@ -23,8 +23,9 @@ enum class Kind : uint8_t {
   kInt,       // any 32-bit value, the edges often
   kModel,     // a model index: the host's ranges, their edges, or any value
   kFloat,     // a float: ordinary, whole, NaN, infinite or huge
-  kName,      // a host name in a read-only page: terminated or not, or null
-  kLineName,  // the same, writable unless it is lower case already
+  kName,      // a model name in a read-only page: terminated, or 40 bytes or more
+              // without a terminator (beyond every bound the handlers read to), or null
+  kLineName,  // a terminated name, writable unless it is lower case already
   kText,      // a UTF-16 text, terminated, or null
   kPed,       // a character of the pool
   kVehicle,   // a vehicle of the pool, or null
@@ -80,8 +81,9 @@ int32_t AnyInt(Reader& in);
 int32_t AnyModel(Reader& in);
 float AnyFloat(Reader& in);
 // A name from the input or one of `words`, in a page of its own that ends
-// where an inaccessible page begins (its terminator last, or its last
-// character when it has none); null for some inputs.
+// where an inaccessible page begins (its terminator last, or, for a name of
+// at least 40 bytes without one, its last character); null for some
+// inputs. A writable name always has its terminator.
 const char* AnyName(Reader& in, std::span<const char* const> words, bool writable = false);
 // `n` bytes (at most a page) copied so that they end where an inaccessible
 // page begins; null when the input has used every such page.

@@ -36,7 +36,7 @@ constexpr Handler kHandlers[] = {
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStateSize * 5500 + host::kModelLoadStates},
+    {host::kModelLoadStates, host::kModelLoadStateSize * host::kModelCount + host::kModelLoadStates},
 };
 
 constexpr const char* kNames[] = {"sam",    "bgb",     "burger", "sgoona", "igken",

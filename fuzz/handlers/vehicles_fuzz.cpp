@@ -64,7 +64,7 @@ constexpr Range kWritable[] = {
     {host::kScriptParameters, host::kScriptParameters + 16 * 4},
     {host::kConditionByte, host::kConditionByte + 1},
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStates + 5500 * host::kModelLoadStateSize},
+    {host::kModelLoadStates, host::kModelLoadStates + host::kModelCount * host::kModelLoadStateSize},
 };
 
 void Prepare() { substitute::PrepareVehicleModels(); }

@@ -35,7 +35,7 @@ void LayOut(Reader& in) {
   for (int i = 0; i < lines; ++i) {
     const uint32_t index = in.Get<uint16_t>() % 1224;
     host::Var<uint32_t>(host::kVoiceLineTable + index * host::kVoiceLineEntrySize) =
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(AnyName(in, kWords)));
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(AnyName(in, kWords, true)));
   }
   // The main text table: up to six entries at an inaccessible page, the
   // host's count of them (or a negative one) with junk above it.

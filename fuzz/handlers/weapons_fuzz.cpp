@@ -35,7 +35,7 @@ constexpr Handler kHandlers[] = {
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStateSize * 5500 + host::kModelLoadStates},
+    {host::kModelLoadStates, host::kModelLoadStateSize * host::kModelCount + host::kModelLoadStates},
 };
 
 constexpr const char* kWords[] = {"bankjo2", "range", "a"};
