@@ -226,8 +226,8 @@ void StartOnce(const Target& target) {
   for (int i = 0; i < kScriptCount; ++i) Scripts[i] = substitute::NewScriptThread("pool", 0);
   if (target.prepare) target.prepare();
 
-  void* arena = mmap(nullptr, 2 * kPage * kSlots, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* arena =
+      mmap(nullptr, 2 * kPage * kSlots, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (arena == MAP_FAILED) std::abort();
   Arena = static_cast<uint8_t*>(arena);
   for (int i = 0; i < kSlots; ++i) mprotect(Arena + (2 * i + 1) * kPage, kPage, PROT_NONE);
@@ -310,7 +310,9 @@ void LayOutCommon(const Target& target, Reader& in) {
 }
 
 uint32_t Argument(const Target& target, Kind kind, Reader& in) {
-  const auto bits = [](const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); };
+  const auto bits = [](const void* p) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+  };
   switch (kind) {
     case Kind::kNone:
       return 0;
@@ -389,9 +391,8 @@ void ClearRecords() {
 }  // namespace
 
 int32_t AnyInt(Reader& in) {
-  static constexpr int32_t kEdges[] = {0,          -1,         1,      2,
-                                       0x7FFFFFFF, INT32_MIN,  0xFFFF, 0x10000,
-                                       100000,     0x10000000, -100000, 0x4E};
+  static constexpr int32_t kEdges[] = {0,      -1,      1,      2,          0x7FFFFFFF, INT32_MIN,
+                                       0xFFFF, 0x10000, 100000, 0x10000000, -100000,    0x4E};
   const uint8_t s = in.Get<uint8_t>();
   switch (s % 8) {
     case 0:
@@ -404,11 +405,10 @@ int32_t AnyInt(Reader& in) {
 }
 
 int32_t AnyModel(Reader& in) {
-  static constexpr int32_t kEdges[] = {-1,     -2,         0,         1,          7,     85,
-                                       86,     106,        107,       108,        109,   129,
-                                       130,    142,        165,       166,        236,   237,
-                                       5499,   5500,       0x7FFF,    0x8000,     65535, 65536,
-                                       100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563,  1683};
+  static constexpr int32_t kEdges[] = {
+      -1,     -2,     0,     1,     7,      85,         86,        106,        107,  108,
+      109,    129,    130,   142,   165,    166,        236,       237,        5499, 5500,
+      0x7FFF, 0x8000, 65535, 65536, 100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563, 1683};
   const uint8_t s = in.Get<uint8_t>();
   switch (s % 8) {
     case 0:
@@ -425,10 +425,10 @@ int32_t AnyModel(Reader& in) {
 }
 
 float AnyFloat(Reader& in) {
-  static constexpr uint32_t kEdges[] = {
-      0x7FC00000, 0xFFC00000, 0x7F800001, 0x7F800000, 0xFF800000, 0x7F7FFFFF,
-      0xFF7FFFFF, 0x4F000000, 0xCF000001, 0x4F000001, 0x501502F9, 0x00000001,
-      0x80000000, 0x00800000, 0xC4CA0000, 0x43A00000, 0xC5000000, 0x45000000};
+  static constexpr uint32_t kEdges[] = {0x7FC00000, 0xFFC00000, 0x7F800001, 0x7F800000, 0xFF800000,
+                                        0x7F7FFFFF, 0xFF7FFFFF, 0x4F000000, 0xCF000001, 0x4F000001,
+                                        0x501502F9, 0x00000001, 0x80000000, 0x00800000, 0xC4CA0000,
+                                        0x43A00000, 0xC5000000, 0x45000000};
   const uint8_t s = in.Get<uint8_t>();
   switch (s % 8) {
     case 0:

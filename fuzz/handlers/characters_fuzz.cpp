@@ -36,12 +36,13 @@ constexpr Handler kHandlers[] = {
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStateSize * host::kModelCount + host::kModelLoadStates},
+    {host::kModelLoadStates, host::kModelLoadStateSize* host::kModelCount + host::kModelLoadStates},
 };
 
-constexpr const char* kNames[] = {"sam",    "bgb",     "burger", "sgoona", "igken",
-                                  "PLAYER", "PLAYER2", "PLAY11", "cgona",  "a_name_longer_than_twenty_one_bytes",
-                                  "serg2",  "cuban2",  "cuban4", "protec3"};
+constexpr const char* kNames[] = {
+    "sam",    "bgb",     "burger", "sgoona", "igken",
+    "PLAYER", "PLAYER2", "PLAY11", "cgona",  "a_name_longer_than_twenty_one_bytes",
+    "serg2",  "cuban2",  "cuban4", "protec3"};
 
 void LayOut(Reader& in) {
   substitute::LayOutModelRecords();

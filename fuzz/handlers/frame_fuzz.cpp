@@ -19,7 +19,12 @@ constexpr Kind F = Kind::kFloat;
 constexpr Handler kHandlers[] = {
     {"AutosaveCheck", 0x44FC32, M, Kind::kScript, 1, {I}, host::kRunCommandOfGroup},
     {"AutosaveArm", 0x456992, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"Credits", 0x544842, P, Kind::kNone, 5, {F, F, Kind::kText, Kind::kWord, I},
+    {"Credits",
+     0x544842,
+     P,
+     Kind::kNone,
+     5,
+     {F, F, Kind::kText, Kind::kWord, I},
      host::kPrintCreditsLine},
 };
 

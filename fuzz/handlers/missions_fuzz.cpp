@@ -55,7 +55,7 @@ constexpr uint32_t kScriptSpaceEnd =
     substitute::kScriptSpace + substitute::kMissionAreaOffset + substitute::kMissionAreaSize;
 constexpr Range kWritable[] = {
     {host::kScriptParameters, host::kScriptParameters + 16 * 4},
-    {host::kModelLoadStates, host::kModelLoadStates + host::kModelCount * host::kModelLoadStateSize},
+    {host::kModelLoadStates, host::kModelLoadStates + host::kModelCount* host::kModelLoadStateSize},
     {substitute::kScriptSpace, kScriptSpaceEnd},  // script variables and the mission area
     {0x686FC8, 0x686FCC},                         // the scale of area 0
     {0x978810, 0x978814},                         // the area

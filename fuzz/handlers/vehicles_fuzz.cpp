@@ -4,11 +4,11 @@
 // loaded lists taken from the input.
 #include <cstdint>
 
+#include "frame/settings.h"
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/vehicle_fakes.h"
-#include "frame/settings.h"
 #include "vehicles/vehicle_host.h"
 #include "vehicles/world_vehicle_host.h"
 #include "vehicles/world_vehicle_routines.h"
@@ -64,13 +64,14 @@ constexpr Range kWritable[] = {
     {host::kScriptParameters, host::kScriptParameters + 16 * 4},
     {host::kConditionByte, host::kConditionByte + 1},
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStates + host::kModelCount * host::kModelLoadStateSize},
+    {host::kModelLoadStates, host::kModelLoadStates + host::kModelCount* host::kModelLoadStateSize},
 };
 
 void Prepare() { substitute::PrepareVehicleModels(); }
 
 void LayOut(Reader& in) {
-  substitute::SetBikeModels({AnyModel(in), AnyModel(in), AnyModel(in), 130 + in.Get<uint8_t>() % 107});
+  substitute::SetBikeModels(
+      {AnyModel(in), AnyModel(in), AnyModel(in), 130 + in.Get<uint8_t>() % 107});
   substitute::SetBoatModels({AnyModel(in), AnyModel(in), 130 + in.Get<uint8_t>() % 107});
   substitute::SetAutomobileModels({AnyModel(in), AnyModel(in), 130 + in.Get<uint8_t>() % 107});
   substitute::SetLoadedVehicles(

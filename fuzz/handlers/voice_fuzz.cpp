@@ -27,8 +27,8 @@ constexpr Handler kHandlers[] = {
 
 constexpr Range kWritable[] = {{0, 0}};
 
-constexpr const char* kWords[] = {"mobring", "MOBRING", "rok2_01", "cub1_01", "a", "b",
-                                  "bike1",   "CUB1_01", "line3",   "line1223"};
+constexpr const char* kWords[] = {"mobring", "MOBRING", "rok2_01", "cub1_01", "a",
+                                  "b",       "bike1",   "CUB1_01", "line3",   "line1223"};
 
 void LayOut(Reader& in) {
   const int lines = in.Get<uint8_t>() % 6;

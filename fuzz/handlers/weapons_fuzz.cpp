@@ -26,16 +26,34 @@ constexpr Handler kHandlers[] = {
     // The switch continues in one of two host routines, which take two
     // arguments here (their real form is not known).
     {"WeaponSiteSwitch", 0x5D4DBA, M, Kind::kEntity, 2, {I, I}},
-    {"PickupCreate", 0x4561CC, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
-    {"PickupCreate", 0x62FBD3, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
-    {"PickupCreate", 0x43E143, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup},
+    {"PickupCreate",
+     0x4561CC,
+     P,
+     Kind::kNone,
+     9,
+     {F, F, F, Mo, I, I, I, I, I},
+     host::kCreatePickup},
+    {"PickupCreate",
+     0x62FBD3,
+     P,
+     Kind::kNone,
+     9,
+     {F, F, F, Mo, I, I, I, I, I},
+     host::kCreatePickup},
+    {"PickupCreate",
+     0x43E143,
+     P,
+     Kind::kNone,
+     9,
+     {F, F, F, Mo, I, I, I, I, I},
+     host::kCreatePickup},
     {"BriefcaseMoney", 0x440D6D, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
     {"BriefcaseMoney", 0x441070, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
 };
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
-    {host::kModelLoadStates, host::kModelLoadStateSize * host::kModelCount + host::kModelLoadStates},
+    {host::kModelLoadStates, host::kModelLoadStateSize* host::kModelCount + host::kModelLoadStates},
 };
 
 constexpr const char* kWords[] = {"bankjo2", "range", "a"};
@@ -46,10 +64,10 @@ void LayOut(Reader& in) {
     const int32_t type = in.Get<uint8_t>() % 37;
     const uint8_t what = in.Get<uint8_t>();
     substitute::SetWeaponRecordMissing(type, what & 1);
-    substitute::SetWeaponRecordModel(type, (what & 2) ? AnyModel(in)
-                                                      : substitute::kWeaponRecordModelBase + type);
-    substitute::SetWeaponRecordSlot(type, (what & 4) ? AnyInt(in)
-                                                     : substitute::kWeaponRecordSlotBase + type);
+    substitute::SetWeaponRecordModel(
+        type, (what & 2) ? AnyModel(in) : substitute::kWeaponRecordModelBase + type);
+    substitute::SetWeaponRecordSlot(
+        type, (what & 4) ? AnyInt(in) : substitute::kWeaponRecordSlotBase + type);
   }
   substitute::PlayerMoney() = AnyInt(in);
   substitute::SetPlayerInfoMissing(in.Get<uint8_t>() & 1);
