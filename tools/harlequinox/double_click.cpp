@@ -1,0 +1,71 @@
+#include "double_click.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "commands.h"
+#include "game_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// The tool's own file, UTF-8; empty when the system cannot give it.
+std::string OwnFile() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
+                                        nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), out.data(), bytes,
+                        nullptr, nullptr);
+  return out;
+}
+#else
+std::string OwnFile() { return {}; }
+#endif
+
+}  // namespace
+
+bool StartedInOwnConsole() {
+#ifdef _WIN32
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+#else
+  return false;
+#endif
+}
+
+int DoubleClickDoctor() {
+  const std::string own = OwnFile();
+  std::string folder = own.empty() ? std::string(".") : GameFolderOfTool(own);
+  std::string name = "doctor";
+  char* argv[] = {name.data(), folder.data(), nullptr};
+  int status = kExitFailure;
+  try {
+    status = DoctorCommand(2, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "harlequinox doctor: %s\n", e.what());
+  }
+  std::fputs(
+      "\nRun \"harlequinox --help\" from a command prompt for the tool's other commands.\n"
+      "Press Enter to close this window.\n",
+      stdout);
+  std::fflush(stdout);
+  for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
+  return status;
+}
