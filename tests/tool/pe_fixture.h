@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 
 namespace pe_fixture {
 
