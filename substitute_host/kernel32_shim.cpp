@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/clock.h"
@@ -103,14 +102,10 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
 
 uintptr_t MainModuleBase() { return ModuleBase; }
 
-uint32_t MainModuleFileName(char* buffer, uint32_t size) {
-  if (ModulePathFails || size == 0) return 0;
-  if (ModulePath.size() >= size) {
-    std::memcpy(buffer, ModulePath.data(), size);
-    return size;
-  }
-  std::memcpy(buffer, ModulePath.c_str(), ModulePath.size() + 1);
-  return static_cast<uint32_t>(ModulePath.size());
+bool MainModuleFileName(std::string& path) {
+  if (ModulePathFails) return false;
+  path = ModulePath;
+  return true;
 }
 
 }  // namespace kernel32

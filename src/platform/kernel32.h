@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kernel32 {
 
@@ -19,8 +20,9 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
 // process.
 uintptr_t MainModuleBase();
 
-// GetModuleFileNameA(nullptr, buffer, size): the number of characters copied,
-// without the terminator; 0 on failure; `size` when the path was truncated.
-uint32_t MainModuleFileName(char* buffer, uint32_t size);
+// GetModuleFileNameW(nullptr, ...): the path of the executable that started
+// the process, whole (up to the system's limit of 32,767 characters), in
+// UTF-8. False, and `path` unchanged, when the system cannot give it.
+bool MainModuleFileName(std::string& path);
 
 }  // namespace kernel32
