@@ -78,7 +78,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_target(config_reader_fuzz SOURCES src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(executable_reader_fuzz SOURCES tools/harlequinox/pe_image.cpp
-    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(settings_code_fuzz
     SOURCES tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)

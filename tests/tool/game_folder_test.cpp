@@ -30,16 +30,25 @@ TEST(GameFolder, ADoubleClickedToolChecksTheFolderItServes) {
 }
 
 TEST(GameFolder, OnlyPathsBeyondTheSystemLimitAreRefused) {
-  // The longest file's path adds the long-path prefix, a separator and
-  // "harlequinox\CutsceneModels.txt".
-  const size_t added = 4 + 1 + 30;
-  const std::string fits = "C:\\" + std::string(kLongestSystemPath - added - 3, 'a');
-  EXPECT_EQ(GameFolderPathProblem(fits), "");
-  EXPECT_NE(GameFolderPathProblem(fits + "a").find("32766"), std::string::npos);
+  // The longest file's path adds the long form's prefix, a separator and
+  // "harlequinox\CutsceneModels.txt"; a share's path one unit less than
+  // "\\?\UNC", a path in the long form nothing.
+  const size_t file = 1 + 30;
+  const std::string drive = "C:\\" + std::string(kLongestSystemPath - 4 - file - 3, 'a');
+  EXPECT_EQ(GameFolderPathProblem(drive), "");
+  EXPECT_NE(GameFolderPathProblem(drive + "a").find("32767"), std::string::npos);
+  const std::string share = "\\\\server\\" + std::string(kLongestSystemPath - 6 - file - 9, 'a');
+  EXPECT_EQ(GameFolderPathProblem(share), "");
+  EXPECT_NE(GameFolderPathProblem(share + "a"), "");
+  const std::string long_form = "\\\\?\\C:\\" + std::string(kLongestSystemPath - file - 7, 'a');
+  EXPECT_EQ(GameFolderPathProblem(long_form), "");
+  EXPECT_NE(GameFolderPathProblem(long_form + "a"), "");
+  // Characters count in UTF-16 units: one beyond the first 65,536 takes two.
+  const std::string emoji = "\xF0\x9F\x8E\xAE";
+  const std::string wide = "C:\\" + std::string(kLongestSystemPath - 4 - file - 3 - 2, 'a') + emoji;
+  EXPECT_EQ(GameFolderPathProblem(wide), "");
+  EXPECT_NE(GameFolderPathProblem(wide + "a"), "");
   EXPECT_EQ(GameFolderPathProblem(std::string(300, 'a')), "");
-  // A character beyond the first 65,536 takes two UTF-16 units, any other one.
-  EXPECT_EQ(Utf16Units("caf\xC3\xA9 \xE3\x82\xB2 \xF0\x9F\x8E\xAE"), 9u);
-  EXPECT_EQ(Utf16Units("\xFF\xC3"), 2u);
 }
 
 }  // namespace

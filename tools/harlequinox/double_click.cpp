@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/wide_text.h"
 #endif
 
 namespace {
@@ -27,13 +29,7 @@ std::string OwnFile() {
     if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                        nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), out.data(), bytes,
-                        nullptr, nullptr);
-  return out;
+  return wide_text::ToUtf8(std::wstring_view(path));
 }
 #else
 std::string OwnFile() { return {}; }

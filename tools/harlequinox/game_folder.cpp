@@ -2,45 +2,33 @@
 
 #include <cctype>
 
+#include "platform/wide_text.h"
+
 namespace {
 
 // The file the plug-in opens deepest in the game folder, after the separator.
 constexpr std::string_view kLongestFile = "harlequinox\\CutsceneModels.txt";
-constexpr std::string_view kLongPrefix = "\\\\?\\";
+
+// The units the long form adds to a path: "\\?\" before a drive's path,
+// "\\?\UNC" in place of one of a share's two leading backslashes, nothing
+// to a path in the long form already.
+size_t LongFormPrefix(std::string_view path) {
+  if (path.starts_with("\\\\?\\")) return 0;
+  if (path.starts_with("\\\\")) return 6;
+  return 4;
+}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
-size_t Utf16Units(std::string_view utf8) {
-  size_t units = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80       ? 1
-                          : lead >> 5 == 6  ? 2
-                          : lead >> 4 == 14 ? 3
-                          : lead >> 3 == 30 ? 4
-                                            : 0;
-    bool valid = length != 0 && at + length <= utf8.size();
-    for (size_t i = 1; valid && i < length; ++i)
-      valid = (static_cast<unsigned char>(utf8[at + i]) & 0xC0) == 0x80;
-    if (!valid) {
-      units += 1;
-      at += 1;
-      continue;
-    }
-    units += length == 4 ? 2 : 1;
-    at += length;
-  }
-  return units;
-}
-
 std::string GameFolderPathProblem(std::string_view folder) {
   const bool separated = !folder.empty() && IsSeparator(folder.back());
+  const size_t length = wide_text::Utf16Length(folder);
   const size_t longest =
-      kLongPrefix.size() + Utf16Units(folder) + (separated ? 0 : 1) + kLongestFile.size();
+      LongFormPrefix(folder) + length + (separated ? 0 : 1) + kLongestFile.size();
   if (longest <= kLongestSystemPath) return {};
-  return "the folder's path is " + std::to_string(Utf16Units(folder)) +
+  return "the folder's path is " + std::to_string(length) +
          " characters long, so the plug-in's files in it would have paths beyond the system's "
          "limit of " +
          std::to_string(kLongestSystemPath) +

@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The longest path, in UTF-16 units, that the system opens (its long form
-// with the "\\?\" prefix, the terminating zero not counted).
-inline constexpr size_t kLongestSystemPath = 32766;
-
-// How many UTF-16 units the UTF-8 text `utf8` takes; a byte that is not
-// valid UTF-8 counts as one unit.
-size_t Utf16Units(std::string_view utf8);
+// The longest path, in UTF-16 units, that the system opens: its long form
+// with the "\\?\" prefix, the terminating zero not counted.
+inline constexpr size_t kLongestSystemPath = 32767;
 
 // Why the plug-in cannot use a game folder whose absolute path is `folder`
 // (UTF-8): the path of its longest file is beyond the system's limit. Empty

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/wide_text.h"
+
 namespace {
 
 constexpr uint16_t kMachineI386 = 0x14C;
@@ -158,36 +160,15 @@ bool EachNode(std::span<const uint8_t> bytes, Visit visit) {
   return false;
 }
 
-std::string Utf8(std::span<const uint8_t> utf16) {
-  std::string out;
-  for (uint64_t at = 0; at + 1 < utf16.size(); at += 2) {
-    uint32_t c = utf16[at] | utf16[at + 1] << 8;
-    if (c == 0) break;
-    if (c >= 0xD800 && c < 0xDC00 && at + 3 < utf16.size()) {
-      const uint32_t low = utf16[at + 2] | utf16[at + 3] << 8;
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        at += 2;
-      }
-    }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+// The UTF-16 text of `bytes` up to its first zero unit, as UTF-8.
+std::string Utf8(std::span<const uint8_t> bytes) {
+  std::u16string text;
+  for (uint64_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const auto unit = static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8);
+    if (unit == 0) break;
+    text.push_back(unit);
   }
-  return out;
+  return wide_text::ToUtf8(std::u16string_view(text));
 }
 
 // The entry of a resource directory level at `at` of `directory`: the one
