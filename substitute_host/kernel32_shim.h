@@ -23,6 +23,8 @@ uint32_t ProtectionAt(uintptr_t address);
 void FailProtectionChangesAt(uintptr_t address);
 // Number of successful VirtualProtect calls so far.
 int ProtectionChanges();
+// Number of VirtualQuery calls so far.
+int ProtectionQueries();
 // Every range a VirtualProtect call asked to make writable, in order, whether
 // or not the change succeeded.
 struct WritableRange {

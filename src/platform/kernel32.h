@@ -1,4 +1,4 @@
-// The three operating-system services the plug-in needs. The product build
+// The four operating-system services the plug-in needs. The product build
 // takes them from kernel32; the substitute host provides its own versions.
 // Nothing else in the plug-in talks to the operating system about memory
 // protection or modules, and only the patching primitives change protection.
@@ -15,6 +15,11 @@ constexpr uint32_t kPageExecuteReadWrite = 0x40;
 // VirtualProtect: true when the protection of [address, address + size) was
 // changed; `previous` then holds the protection of its first page.
 bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous);
+
+// VirtualQuery: true when the page that holds `address` is committed;
+// `protection` then holds its protection and `region_end` the end of the run
+// of pages from it that share its protection and state.
+bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end);
 
 // GetModuleHandleA(nullptr): base address of the executable that started the
 // process.

@@ -67,6 +67,15 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
   return true;
 }
 
+bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (::VirtualQuery(address, &info, sizeof info) != sizeof info) return false;
+  if (info.State != MEM_COMMIT) return false;
+  *protection = info.Protect;
+  *region_end = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+  return true;
+}
+
 uintptr_t MainModuleBase() { return reinterpret_cast<uintptr_t>(::GetModuleHandleA(nullptr)); }
 
 bool MainModuleFileName(std::string& path) {
