@@ -17,7 +17,7 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
-  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386
+  wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
@@ -71,16 +71,27 @@ host32 asan tool windows: %: build/%/.configured packages
 	MAKEFLAGS= MAKELEVEL= cmake --build build/$* -j$(NPROC)
 
 # The shipped files: stripped binaries, the default configuration with CR LF
-# line ends and no final line end, and the archive for players.
+# line ends and no final line end, the players' README.txt made from the
+# README's players' sections, and the archive for players, which holds
+# exactly the plug-in and the data folder with the tool inside.
+PACKAGE_FILES := harlequinox.asi harlequinox/config.cfg harlequinox/harlequinox.exe \
+  harlequinox/README.txt
 dist: windows tool
 	mkdir -p dist/windows/harlequinox dist/linux
+	rm -f dist/windows/harlequinox.exe
 	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.asi build/windows/harlequinox.asi
-	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.exe build/windows/harlequinox.exe
+	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox/harlequinox.exe build/windows/harlequinox.exe
 	strip --strip-all -o dist/linux/harlequinox build/tool/harlequinox
 	build/tool/harlequinox default-config >dist/windows/harlequinox/config.lf
 	perl -pe 's/\n/\r\n/' dist/windows/harlequinox/config.lf >dist/windows/harlequinox/config.cfg
 	rm -f dist/windows/harlequinox/config.lf dist/harlequinox-windows.zip
-	cd dist/windows && zip -q -X -r ../harlequinox-windows.zip harlequinox.asi harlequinox
+	perl tools/players_readme.pl README.md >dist/windows/harlequinox/README.txt
+	cd dist/windows && zip -q -X -D ../harlequinox-windows.zip $(PACKAGE_FILES)
+	@listed=$$(unzip -Z1 dist/harlequinox-windows.zip | sort | tr '\n' ' '); \
+	expected=$$(printf '%s\n' $(PACKAGE_FILES) | sort | tr '\n' ' '); \
+	if [ "$$listed" != "$$expected" ]; then \
+	  echo "dist: the archive holds $$listed, not $$expected" >&2; exit 1; \
+	fi
 	@echo "dist: $$(cd dist && find . -type f | sort | tr '\n' ' ')"
 
 # Every suite runs, even after one has failed; the exit code tells.
