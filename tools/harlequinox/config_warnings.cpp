@@ -242,7 +242,9 @@ class Explainer final : public ConfigObserver {
       Add(line_number, name + " reads as false: only \"true\" in lower case switches it on");
       return;
     }
-    if (comment) return;  // the warning about comments covers these
+    // The warning about comments covers those; a switch named inside a
+    // quoted seed text gets the text's warning.
+    if (comment || (NamesATextKey(line) && line.find('"') != std::string_view::npos)) return;
     const std::string_view word = ValueWord(line, key.name);
     if (!*key.boolean && MeansOn(word)) {
       Add(line_number, name + " reads as false: only the word \"true\" switches a setting on, \"" +
