@@ -38,8 +38,8 @@ TEST_F(ShareTool, ACodeBecomesAFileThatGivesTheSameSettings) {
 // A symbolic link at the output path may point anywhere (a system file, a
 // file of another program): it is written through only when asked.
 TEST_F(ShareTool, OutputDoesNotFollowASymbolicLinkUnlessForced) {
-  const std::string code =
-      Harlequinox({"share", File("Slot = 2\n")}).out.substr(0, std::string::npos);
+  const std::string shared = Harlequinox({"share", File("Slot = 2\n")}).out;
+  const std::string code = shared.substr(0, shared.find('\n'));
   const fs::path target = folder_ / "elsewhere.txt";
   const fs::path link = folder_ / "link.cfg";
   const fs::path dangling = folder_ / "dangling.cfg";
