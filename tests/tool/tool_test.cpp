@@ -207,6 +207,7 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
       {"CutsceneRandomizer = \"false\" # true later", reads_true("CutsceneRandomizer", "false")},
       {"CutsceneRandomizer = no, true is too much", reads_true("CutsceneRandomizer", "no")},
       {"CutsceneRandomizer = true", ""},
+      {"CutsceneRandomizer = true # false alarms are rare", ""},  // says true, reads true
       // A comment that names a key has a warning of its own when it is the
       // last to name it.
       {"# CutsceneRandomizer = yes\nCutsceneRandomizer = true", ""},

@@ -252,7 +252,8 @@ class Explainer final : public ConfigObserver {
     } else if (!*key.boolean && IsMisspeltTrue(word)) {
       Add(line_number, name + " reads as false: \"" + std::string(word) +
                            "\" is not \"true\", so the setting is off; " + write_on);
-    } else if (*key.boolean && (ContainsIgnoringCase(line, "false") || MeansOff(word))) {
+    } else if (*key.boolean && word != "true" &&
+               (ContainsIgnoringCase(line, "false") || MeansOff(word))) {
       const std::string off = MeansOff(word) ? std::string(word) : "false";
       Add(line_number, name + " reads as true: the line holds \"true\" as well as \"" + off +
                            "\", and \"true\" anywhere on a line switches it on, even after "
