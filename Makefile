@@ -23,7 +23,7 @@ PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-de
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
 
 .PHONY: all dist test clean packages host32 asan tool windows \
-  test-host32 test-asan test-tool test-windows test-wine test-format
+  test-host32 test-asan test-tool test-windows test-wine test-format test-includes
 
 all: host32 dist
 
@@ -86,7 +86,7 @@ dist: windows tool
 # Every suite runs, even after one has failed; the exit code tells.
 test: all asan
 	@failed=""; \
-	for suite in host32 asan tool windows wine format; do \
+	for suite in host32 asan tool windows wine format includes; do \
 	  echo "== $$suite"; \
 	  $(MAKE) --no-print-directory test-$$suite || failed="$$failed $$suite"; \
 	done; \
@@ -124,6 +124,11 @@ test-format:
 	  exit 1; \
 	fi; \
 	echo "clang-format: $$(echo $$files | wc -w) files in style"
+
+# The shape of the sources: no include runs from the foundation up to a
+# feature, or from a feature up to the composition.
+test-includes:
+	@sh tools/check_includes.sh .
 
 clean:
 	rm -rf build dist

@@ -6,7 +6,24 @@
 #include <string_view>
 
 #include "commands.h"
+#include "platform/wide_text.h"
 #include "quoting.h"
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(wide_text::ToUtf16<wchar_t>(path).c_str(),
+                 wide_text::ToUtf16<wchar_t>(mode).c_str());
+#else
+  return std::fopen(path, mode);
+#endif
+}
+
+std::filesystem::path PathFromUtf8(const char* path) {
+  // A path made from char text takes it as UTF-8 on Linux only; one made
+  // from char8_t text does so everywhere.
+  const std::string_view bytes(path);
+  return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+}
 
 int UsageError(const char* command, const std::string& what, const char* usage) {
   const std::string_view synopsis = std::string_view(usage).substr(0, std::strcspn(usage, "\n"));
@@ -45,7 +62,7 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
 std::optional<std::string> ReadWholeFile(const char* command, const char* path,
                                          const FileKind& kind) {
   errno = 0;
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenFile(path, "rb");
   std::string bytes;
   bool failed = file == nullptr;
   bool too_large = false;
@@ -58,6 +75,7 @@ std::optional<std::string> ReadWholeFile(const char* command, const char* path,
         bytes.reserve(static_cast<size_t>(size));
       std::rewind(file);
     }
+    errno = 0;  // a pipe or device cannot seek: no error of reading
     char chunk[65536];
     size_t got;
     while (!too_large && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {

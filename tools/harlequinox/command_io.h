@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,15 @@ struct FileArguments {
 // done already (help, or a usage error), none when it goes on with `out`.
 std::optional<int> ParseFileArguments(const char* command, int argc, char** argv, const char* usage,
                                       FileArguments& out);
+
+// Paths and arguments are UTF-8 everywhere: on Windows the entry turns the
+// system's UTF-16 command line into UTF-8, and these turn paths back into
+// the system's names, so that any path a command line gives opens.
+//
+// std::fopen for a UTF-8 path.
+std::FILE* OpenFile(const char* path, const char* mode);
+// The std::filesystem path of a UTF-8 path.
+std::filesystem::path PathFromUtf8(const char* path);
 
 // A kind of file the tool reads, and the most bytes it reads of one: far
 // more than any real file of the kind, so that a wrong path (a disk image,

@@ -20,9 +20,9 @@
 #include "cutscene_models_warnings.h"
 #include "frame/config_reader.h"
 #include "frame/image_headers.h"
-#include "frame/site_tables.h"
 #include "hqx_version.h"
 #include "pe_image.h"
+#include "plugin/site_tables.h"
 #include "quoting.h"
 
 #ifdef _WIN32
@@ -348,7 +348,7 @@ int DoctorCommand(int argc, char** argv) {
       folder_arg = argv[i];
     }
   }
-  const fs::path folder = folder_arg != nullptr ? fs::path(folder_arg) : fs::path(".");
+  const fs::path folder = folder_arg != nullptr ? PathFromUtf8(folder_arg) : fs::path(".");
 
   std::vector<fs::path> files;
   std::error_code error;

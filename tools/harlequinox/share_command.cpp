@@ -44,12 +44,12 @@ constexpr const char* kUnshareUsage =
 // pointing anywhere (or nowhere) is never written through unasked.
 std::filesystem::file_status Entry(const char* path) {
   std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored);
+  return std::filesystem::symlink_status(PathFromUtf8(path), ignored);
 }
 
 bool WriteFile(const char* path, const std::string& text) {
   errno = 0;
-  std::FILE* out = std::fopen(path, "wb");
+  std::FILE* out = OpenFile(path, "wb");
   if (out == nullptr) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   return std::fclose(out) == 0 && written;

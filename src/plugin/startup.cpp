@@ -1,18 +1,19 @@
-#include "frame/startup.h"
+#include "plugin/startup.h"
 
 #include <cstdint>
 #include <span>
 
+#include "autosave/autosave.h"
 #include "characters/character_randomizers.h"
 #include "colours/colour_randomizer.h"
-#include "frame/autosave.h"
+#include "credits/credits.h"
 #include "frame/config.h"
-#include "frame/credits.h"
 #include "frame/image_headers.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
-#include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "plugin/site_tables.h"
+#include "replays/replay_switch.h"
 #include "vehicles/script_vehicles.h"
 #include "vehicles/world_vehicles.h"
 #include "voice/voice_randomizer.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-void InstallReplaySwitch() {
-  if (!GeneralConfig.DisableReplays) return;
-  static constexpr uint8_t kNops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
-  PatchHostBytes(kReplayInstruction, kNops, sizeof kNops);
-}
+// Room for start-up's writes, which are gathered and made together: one
+// protection change and one restore per run of pages, rather than two per
+// write inside the loader lock. Writes beyond the room (more than the tables
+// list) would be made in a further pass, none left out.
+constinit PendingWrite StartUpWrites[kListedInstructionCount] = {};
 
 }  // namespace
 
@@ -45,6 +46,7 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  const GatheredWrites gathered(StartUpWrites);
   InstallScriptVehicles();
   InstallRcVehicles();
   InstallParkedVehicles();
