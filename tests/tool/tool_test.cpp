@@ -188,8 +188,9 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
            "off, write \"" + key + " = false\" with no \"true\" on the line";
   };
   const std::string curly =
-      "this line has typographic (curly) quotes, as a word processor or phone types them; the "
-      "plug-in does not take them for quotes, so \"MissionCustomSeed\" reads as ";
+      "this line has typographic quotes (\xE2\x80\x9C or \xE2\x80\x9D), as a word processor or "
+      "phone types them; the plug-in does not take them for quotes, so \"MissionCustomSeed\" "
+      "reads as ";
   const struct {
     std::string line;
     std::string warning;  // empty: none
@@ -223,10 +224,10 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
        "its text, \"EnableCars = true # MissionCustomSeed\"; take the key's name out of this "
        "line"},
       {"MissionCustomSeed = \xE2\x80\x9Crace\xE2\x80\x9D",
-       curly + "\"MissionCustomSeed = \\u00E2\\u0080\\u009Crace\\u00E2\\u0080\\u009D\"; type the "
-               "quotes again as plain double quotes (\")"},
+       curly + "\"MissionCustomSeed = \xE2\x80\x9Crace\xE2\x80\x9D\"; type the quotes again as "
+               "plain double quotes (\")"},
       {"MissionCustomSeed = \"\xE2\x80\x9Drace\xE2\x80\x9D\"",
-       curly + "\"\\u00E2\\u0080\\u009Drace\\u00E2\\u0080\\u009D\"; type the quotes again as "
+       curly + "\"\xE2\x80\x9Drace\xE2\x80\x9D\"; type the quotes again as "
                "plain double quotes (\")"},
       {"MissionCustomSeed = \x93race\x94",  // the Windows Western code page's quotes
        curly + "\"MissionCustomSeed = \\u0093race\\u0094\"; type the quotes again as plain "

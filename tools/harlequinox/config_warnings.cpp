@@ -272,7 +272,8 @@ class Explainer final : public ConfigObserver {
     const bool quoted = line.find('"') != std::string_view::npos;
     if (HasTypographicQuote(line)) {
       Add(line_number,
-          "this line has typographic (curly) quotes, as a word processor or phone types them; the "
+          "this line has typographic quotes (\u201C or \u201D), as a word processor or phone types "
+          "them; the "
           "plug-in does not take them for quotes, so " +
               name + " reads as " + QuotedText(text) +
               "; type the quotes again as plain double quotes (\")");
