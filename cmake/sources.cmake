@@ -24,6 +24,15 @@ set(HQX_HOST_FREE_SOURCES
   src/voice/voice_line_rules.cpp
 )
 
+# The companion tool's files that decide without a file or console: the
+# warnings about a config.cfg. The settings page links them too.
+set(HQX_TOOL_RULE_SOURCES
+  tools/harlequinox/config_warnings.cpp
+  tools/harlequinox/colour_switch_warnings.cpp
+  tools/harlequinox/edit_distance.cpp
+  tools/harlequinox/quoting.cpp
+)
+
 # Everything else under the feature folders touches the host (patching,
 # handlers, host calls) and goes into the plug-in only.
 file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
