@@ -204,6 +204,89 @@ TEST_F(Doctor, EachProblemIsNamed) {
   }
 }
 
+// Files far larger than any of their kind (a disk image renamed, a broken
+// download) get a line of their own, without being read into memory: the
+// sizes here are holes in sparse files.
+TEST_F(Doctor, FilesBeyondTheirBoundAreNamedNotRead) {
+  constexpr uintmax_t kGiB = uintmax_t{1} << 30;
+  const auto huge = [&](const std::string& name, uintmax_t size) {
+    if (!fs::exists(folder_ / name)) File("", name);
+    fs::resize_file(folder_ / name, size);
+  };
+  const auto lines = [](const std::string& line, size_t from, size_t count) {
+    std::string text;
+    for (size_t i = from; i < from + count; ++i) text += line + " " + std::to_string(i) + "\n";
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* check;
+    const char* status;
+    std::string says;
+    bool runs;
+  } cases[] = {
+      {"a huge plug-in", [&] { huge("harlequinox.asi", 2 * kGiB); }, "plugin", "fail",
+       "harlequinox.asi holds more than 64 MiB, far more than any .asi or .dll plug-in: copy "
+       "harlequinox.asi again from the package",
+       false},
+      {"a huge .dll and no loader",
+       [&] {
+         fs::remove(folder_ / "loader.dll");
+         huge("d3d8.dll", 3 * kGiB);
+       },
+       "loader", "warn",
+       "d3d8.dll holds more than 64 MiB, far more than any .asi or .dll plug-in, so it was not "
+       "looked at",
+       false},
+      {"a huge .asi beside the loader", [&] { huge("big.asi", 3 * kGiB); }, "loader", "ok",
+       "loader.dll names .asi files", true},
+      {"a huge executable of the edition", [&] { huge("Game.EXE", 3 * kGiB); }, "executable", "ok",
+       "Game.EXE is the game edition Harlequinox patches", true},
+      {"a huge config.cfg", [&] { huge("harlequinox/config.cfg", 17 << 20); }, "config", "fail",
+       "harlequinox/config.cfg holds more than 16 MiB, far more than any config.cfg, so this "
+       "check did not read it",
+       false},
+      {"a huge groups file",
+       [&] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         huge("harlequinox/CutsceneModels.txt", 65 << 20);
+       },
+       "cutscene models", "warn",
+       "harlequinox/CutsceneModels.txt holds more than 64 MiB, far more than any "
+       "CutsceneModels.txt, so this check did not look at its groups",
+       true},
+      // A file of many mistakes: the first ones, then where to see the rest.
+      {"many config warnings", [&] { File(lines("Slot =", 9, 30), "harlequinox/config.cfg"); },
+       "config", "warn",
+       "config: 10 more warnings about this file: \"harlequinox config harlequinox/config.cfg\" "
+       "in the game folder lists them all",
+       true},
+      {"many unknown names",
+       [&] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         File(lines("nobody", 0, 21), "harlequinox/CutsceneModels.txt");
+       },
+       "cutscene models", "warn",
+       "1 more warning about this file: \"harlequinox cutscene-models "
+       "harlequinox/CutsceneModels.txt\"",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    c.spoil();
+    const Outcome o = Run();
+    EXPECT_TRUE(AnyLineHas(LinesOf(o, c.status, c.check), c.says)) << o.out;
+    EXPECT_EQ(o.status, c.runs ? 0 : 1) << o.out;
+    EXPECT_TRUE(Has(o.out, c.runs ? "\nHarlequinox will run.\n" : "\nHarlequinox will not run: "))
+        << o.out;
+    const Outcome json = Run({"--json"});
+    EXPECT_TRUE(tool_test::JsonCheck::IsOneValue(json.out)) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"check\": \"data folder\"")) << json.out;
+  }
+}
+
 // A CALL whose target is not the routine the tables name is a warning of
 // its own, except where the table names a stand-in for a routine it does
 // not know.

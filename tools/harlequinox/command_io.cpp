@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "commands.h"
 #include "platform/wide_text.h"
@@ -59,44 +61,56 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const char* command, const char* path,
-                                         const FileKind& kind) {
+std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const FileKind& kind) {
+  // A file's size, where it has one, settles a file far too large before a
+  // byte is read, and saves growing the copy step by step (which would hold
+  // up to twice its bytes for a moment). Devices and pipes have none: the
+  // bound is kept while reading.
+  std::error_code ignored;
+  const std::filesystem::path at = PathFromUtf8(path);
+  const uintmax_t size = std::filesystem::is_regular_file(at, ignored)
+                             ? std::filesystem::file_size(at, ignored)
+                             : static_cast<uintmax_t>(-1);
+  if (!ignored && size != static_cast<uintmax_t>(-1) && size > kind.limit)
+    return ReadFailure{true, {}};
   errno = 0;
   std::FILE* file = OpenFile(path, "rb");
+  if (file == nullptr)
+    return ReadFailure{false, errno != 0 ? std::strerror(errno) : "it cannot be opened"};
   std::string bytes;
-  bool failed = file == nullptr;
+  if (!ignored && size != static_cast<uintmax_t>(-1)) bytes.reserve(static_cast<size_t>(size));
+  errno = 0;
+  char chunk[65536];
+  size_t got;
   bool too_large = false;
-  if (file != nullptr) {
-    // A file's size, where it has one, saves growing the copy step by step
-    // (which would hold up to twice its bytes for a moment).
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-      const long size = std::ftell(file);
-      if (size > 0 && static_cast<unsigned long>(size) <= kind.limit)
-        bytes.reserve(static_cast<size_t>(size));
-      std::rewind(file);
-    }
-    errno = 0;  // a pipe or device cannot seek: no error of reading
-    char chunk[65536];
-    size_t got;
-    while (!too_large && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-      too_large = got > kind.limit - bytes.size();
-      if (!too_large) bytes.append(chunk, got);
-    }
-    failed = std::ferror(file) != 0;
-    const int error = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    errno = error;
+  while (!too_large && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    too_large = got > kind.limit - bytes.size();
+    if (!too_large) bytes.append(chunk, got);
   }
-  if (too_large) {
-    std::fprintf(stderr,
-                 "harlequinox %s: %s holds more than %zu MiB, far more than any %s: give the path "
-                 "of a %s\n",
-                 command, QuotedText(path).c_str(), kind.limit >> 20, kind.name, kind.name);
-    return std::nullopt;
-  }
-  if (!failed) return bytes;
-  std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
-               errno != 0 ? std::strerror(errno) : "unknown error");
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (too_large) return ReadFailure{true, {}};
+  if (failed) return ReadFailure{false, error != 0 ? std::strerror(error) : "a read failed"};
+  return bytes;
+}
+
+std::string TooLargeText(const FileKind& kind) {
+  return "holds more than " + std::to_string(kind.limit >> 20) + " MiB, far more than any " +
+         kind.name;
+}
+
+std::optional<std::string> ReadWholeFile(const char* command, const char* path,
+                                         const FileKind& kind) {
+  std::variant<std::string, ReadFailure> read = ReadBoundedFile(path, kind);
+  if (std::string* bytes = std::get_if<std::string>(&read)) return std::move(*bytes);
+  const ReadFailure& failure = std::get<ReadFailure>(read);
+  if (failure.too_large)
+    std::fprintf(stderr, "harlequinox %s: %s %s: give the path of a %s\n", command,
+                 QuotedText(path).c_str(), TooLargeText(kind).c_str(), kind.name);
+  else
+    std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
+                 failure.reason.c_str());
   return std::nullopt;
 }
 

@@ -256,13 +256,16 @@ class Output {
 
 }  // namespace
 
-CutsceneModelsReport ExplainCutsceneModels(std::string bytes) {
+CutsceneModelsReport ExplainCutsceneModels(std::string bytes, size_t listed) {
   ConvertLineEnds(bytes);
-  CutsceneModelsReport report{0, 0, {}};
+  CutsceneModelsReport report{0, 0, {}, 0};
   WalkCutsceneModels(
       bytes, [&](size_t) { ++report.groups; }, [&](std::string_view) { ++report.names; },
       [&](size_t line, std::string message) {
-        report.warnings.push_back({line, std::move(message)});
+        if (report.warnings.size() < listed)
+          report.warnings.push_back({line, std::move(message)});
+        else
+          ++report.unlisted;
       });
   return report;
 }

@@ -3,7 +3,6 @@
 // plug-in itself is silent by design; this is where a player learns why it
 // does nothing.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -64,13 +63,11 @@ constexpr const char* kUsage =
     "Exit status: 0 when no check failed, 1 when one failed or the folder\n"
     "cannot be read, 2 on wrong usage.\n";
 
-// The largest files the checks read: far beyond any plug-in or text file
-// of a game folder, and small enough for the 32-bit tool.
-constexpr uintmax_t kLargestPlugin = 64 << 20;
-constexpr uintmax_t kLargestText = 16 << 20;
-
 // The differing CALL targets the executable check names one by one.
 constexpr size_t kNamedCallDifferences = 5;
+// The warnings about one file the report lists one by one; the file's own
+// command lists them all.
+constexpr size_t kListedFileWarnings = 20;
 
 enum class Status { kOk, kWarn, kFail };
 
@@ -173,35 +170,24 @@ std::string NotAFile(const PathKind& kind, const std::string& shown) {
 
 struct FileBytes {
   std::string bytes;
-  std::string why;  // why the file was not read; empty when it was
+  std::string why;         // why the file was not read, naming it; empty when it was
+  bool too_large = false;  // beyond its kind's bound, so not read
 };
 
-// The bytes of the file at `path`, at most `limit` of them.
-FileBytes ReadBounded(const fs::path& path, uintmax_t limit) {
-  FileBytes out;
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out.why = errno != 0 ? std::strerror(errno) : "it cannot be opened";
-    return out;
-  }
-  char chunk[65536];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    const std::streamsize got = in.gcount();
-    if (got <= 0) break;
-    if (out.bytes.size() + static_cast<uintmax_t>(got) > limit) {
-      out.bytes.clear();
-      out.why = "it is larger than " + std::to_string(limit >> 20) + " MB";
-      return out;
-    }
-    out.bytes.append(chunk, static_cast<size_t>(got));
-  }
-  if (in.bad()) {
-    out.bytes.clear();
-    out.why = errno != 0 ? std::strerror(errno) : "a read failed";
-  }
-  return out;
+// The bytes of the file at `path` (shown as `shown`), a file of `kind`,
+// within the bound the tool's other commands keep for the kind.
+FileBytes ReadBounded(const fs::path& path, const FileKind& kind, const std::string& shown) {
+  std::variant<std::string, ReadFailure> read = ReadBoundedFile(Utf8(path).c_str(), kind);
+  if (std::string* bytes = std::get_if<std::string>(&read)) return {std::move(*bytes), {}};
+  const ReadFailure& failure = std::get<ReadFailure>(read);
+  if (failure.too_large) return {{}, shown + " " + TooLargeText(kind), true};
+  return {{}, shown + " cannot be read (" + failure.reason + ")"};
+}
+
+// The line after the first kListedFileWarnings warnings about a file.
+std::string MoreWarnings(size_t more, const char* command) {
+  return std::to_string(more) + (more == 1 ? " more warning" : " more warnings") +
+         " about this file: \"harlequinox " + command + "\" in the game folder lists them all";
 }
 
 // Runs one check into `checks`; anything it throws becomes a line of its
@@ -335,10 +321,8 @@ void PluginCheck(Checks& checks, const fs::path& folder) {
     return fail("harlequinox.asi is not in the folder: copy it beside the game's executable");
   if (const std::string why = NotAFile(kind, "harlequinox.asi"); !why.empty())
     return fail(why + ": copy the file harlequinox.asi beside the game's executable");
-  const FileBytes file = ReadBounded(plugin, kLargestPlugin);
-  if (!file.why.empty())
-    return fail("harlequinox.asi cannot be read (" + file.why +
-                "): copy it again from the package");
+  const FileBytes file = ReadBounded(plugin, kPluginFile, "harlequinox.asi");
+  if (!file.why.empty()) return fail(file.why + ": copy harlequinox.asi again from the package");
   if (file.bytes.empty()) return fail("harlequinox.asi is empty: copy it again from the package");
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
                                        file.bytes.size());
@@ -373,27 +357,13 @@ void PluginCheck(Checks& checks, const fs::path& folder) {
 
 // ---- loader
 
-// True when the file's bytes hold ".asi" in any case; a read that fails
-// gives the reason in `why`.
+// True when the file's bytes hold ".asi" in any case; a file not read
+// gives the reason in `why`. A file beyond the bound of plug-ins is not
+// read: no loader is that large.
 bool NamesAsiFiles(const fs::path& path, std::string& why) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = errno != 0 ? std::strerror(errno) : "it cannot be opened";
-    return false;
-  }
-  std::string carry;
-  char chunk[65536];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    const std::streamsize got = in.gcount();
-    if (got <= 0) break;
-    std::string window = carry + std::string(chunk, static_cast<size_t>(got));
-    if (Lower(window).find(".asi") != std::string::npos) return true;
-    carry = window.substr(window.size() >= 3 ? window.size() - 3 : 0);
-  }
-  if (in.bad()) why = errno != 0 ? std::strerror(errno) : "a read failed";
-  return false;
+  FileBytes file = ReadBounded(path, kPluginFile, Name(path));
+  why = std::move(file.why);
+  return why.empty() && Lower(std::move(file.bytes)).find(".asi") != std::string::npos;
 }
 
 void LoaderCheck(Checks& checks, const std::vector<fs::path>& files) {
@@ -407,8 +377,7 @@ void LoaderCheck(Checks& checks, const std::vector<fs::path>& files) {
       return;
     }
     if (!why.empty())
-      unread.push_back({"loader", Status::kWarn,
-                        Name(f) + " cannot be read (" + why + "), so it was not looked at"});
+      unread.push_back({"loader", Status::kWarn, why + ", so it was not looked at"});
   }
   checks.insert(checks.end(), unread.begin(), unread.end());
   checks.push_back(
@@ -508,10 +477,16 @@ void ConfigChecks(Checks& checks, const fs::path& folder) {
   }
   std::string why = NotAFile(kind, "harlequinox/config.cfg");
   FileBytes file;
-  if (why.empty()) {
-    file = ReadBounded(config, kLargestText);
-    if (!file.why.empty()) why = "harlequinox/config.cfg cannot be read (" + file.why + ")";
+  if (why.empty()) file = ReadBounded(config, kConfigFile, "harlequinox/config.cfg");
+  if (file.too_large) {
+    checks.push_back({"config", Status::kFail,
+                      file.why +
+                          ", so this check did not read it, and the plug-in reads all of it at "
+                          "every start of the game: replace it by a file of settings "
+                          "(harlequinox default-config prints one)"});
+    return;
   }
+  if (why.empty()) why = file.why;
   if (!why.empty()) {
     checks.push_back({"config", Status::kFail,
                       why + ": the plug-in reads no settings, so every feature stays off; " +
@@ -519,9 +494,15 @@ void ConfigChecks(Checks& checks, const fs::path& folder) {
     return;
   }
   checks.push_back({"config", Status::kOk, "config.cfg is there"});
-  for (const ConfigWarning& w : ExplainConfig(file.bytes))
+  const std::vector<ConfigWarning> warnings = ExplainConfig(file.bytes);
+  for (size_t i = 0; i < warnings.size() && i < kListedFileWarnings; ++i)
     checks.push_back(
-        {"config", Status::kWarn, "config.cfg:" + std::to_string(w.line) + ": " + w.message});
+        {"config", Status::kWarn,
+         "config.cfg:" + std::to_string(warnings[i].line) + ": " + warnings[i].message});
+  if (warnings.size() > kListedFileWarnings)
+    checks.push_back(
+        {"config", Status::kWarn,
+         MoreWarnings(warnings.size() - kListedFileWarnings, "config harlequinox/config.cfg")});
   if (!AnyFeatureOn())
     checks.push_back(
         {"config", Status::kWarn,
@@ -559,16 +540,22 @@ void CutsceneModelsChecks(Checks& checks, const fs::path& folder) {
   }
   std::string why = NotAFile(kind, "harlequinox/CutsceneModels.txt");
   FileBytes text;
-  if (why.empty()) {
-    text = ReadBounded(file, kLargestText);
-    if (!text.why.empty()) why = "harlequinox/CutsceneModels.txt cannot be read (" + text.why + ")";
+  if (why.empty()) text = ReadBounded(file, kCutsceneModelsFile, "harlequinox/CutsceneModels.txt");
+  if (text.too_large) {
+    checks.push_back({"cutscene models", Status::kWarn,
+                      text.why +
+                          ", so this check did not look at its groups: a file of groups holds a "
+                          "few kilobytes, put the right one in its place"});
+    return;
   }
+  if (why.empty()) why = text.why;
   if (!why.empty()) {
     checks.push_back(
         {"cutscene models", Status::kWarn, why + ", so no groups are used; " + without});
     return;
   }
-  const CutsceneModelsReport report = ExplainCutsceneModels(std::move(text.bytes));
+  const CutsceneModelsReport report =
+      ExplainCutsceneModels(std::move(text.bytes), kListedFileWarnings);
   std::string message = "CutsceneModels.txt gives " + std::to_string(report.groups) +
                         (report.groups == 1 ? " group of " : " groups of ") +
                         std::to_string(report.names) + (report.names == 1 ? " name" : " names");
@@ -578,6 +565,10 @@ void CutsceneModelsChecks(Checks& checks, const fs::path& folder) {
   for (const ConfigWarning& w : report.warnings)
     checks.push_back({"cutscene models", Status::kWarn,
                       "CutsceneModels.txt:" + std::to_string(w.line) + ": " + w.message});
+  if (report.unlisted != 0)
+    checks.push_back(
+        {"cutscene models", Status::kWarn,
+         MoreWarnings(report.unlisted, "cutscene-models harlequinox/CutsceneModels.txt")});
 }
 
 std::string PlainReport(const std::vector<Check>& checks, const Check* failed) {
