@@ -191,9 +191,18 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
       "this line has typographic quotes (\xE2\x80\x9C or \xE2\x80\x9D), as a word processor or "
       "phone types them; the plug-in does not take them for quotes, so \"MissionCustomSeed\" "
       "reads as ";
+  const auto empty_seed = [](const std::string& key, const std::string& given,
+                             const std::string& effect) {
+    return "an empty \"" + key + "\" does not mean a random seed here: " + given +
+           " already gave it a text, and once a seed text is given the plug-in keeps a custom " +
+           "seed to the end of the file, so the empty text is the seed (" + effect +
+           "); for a random seed, take \"" + key + "\" out of line 1 and of any other line " +
+           "above this one that gives it a text";
+  };
   const struct {
     std::string line;
     std::string warning;  // empty: none
+    int at = 1;           // the line warned about
   } cases[] = {
       {"Autosave = yes", reads_false("Autosave", "yes")},
       {"Autosave = on # every mission", reads_false("Autosave", "on")},
@@ -243,12 +252,29 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
        "text without a key's name"},
       {"MissionCustomSeed = \"the Slot\"", ""},  // no number: the slot stays as it was
       {"MissionCustomSeed = \"race\"", ""},
+      // An empty text after a given one is not the random seed it looks like.
+      {"MissionCustomSeed = \"race 1\"\nMissionCustomSeed = \"\"",
+       empty_seed("MissionCustomSeed", "line 1", "the same mission order in every new game"), 2},
+      {"# PickupsCustomSeed = \"old\"\n\nPickupsCustomSeed = \"\" # random",
+       empty_seed("PickupsCustomSeed", "line 1, though it starts with \"#\",",
+                  "the same pickups every game"),
+       3},
+      {"MissionCustomSeed = \"\"\nMissionCustomSeed = \"\"", ""},
+      {"MissionCustomSeed = \"a\"\nMissionCustomSeed = \"b\"", ""},
+      {"PickupsCustomSeed = \"a\"\nMissionCustomSeed = \"\"", ""},  // each text its own
+      // An empty text in a comment has the comment's warning alone.
+      {"MissionCustomSeed = \"a\"\n# MissionCustomSeed = \"\"",
+       "this line starts with \"#\" but still sets \"MissionCustomSeed\" (to \"\"): every line "
+       "that names a key sets it, and this is the last one",
+       2},
   };
   for (const auto& c : cases) {
     const std::string path = File(c.line + "\n");
     const Outcome run = Harlequinox({"config", path});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, c.warning.empty() ? "" : path + ":1: " + c.warning + "\n") << c.line;
+    EXPECT_EQ(run.err,
+              c.warning.empty() ? "" : path + ":" + std::to_string(c.at) + ": " + c.warning + "\n")
+        << c.line;
   }
 }
 

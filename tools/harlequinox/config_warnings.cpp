@@ -183,9 +183,16 @@ class Explainer final : public ConfigObserver {
     std::vector<LineKey> keys;
     keys.swap(line_keys_);
     if (keys_matched != 0) {
-      if (!LooksLikeComment(line))
-        for (const LineKey& k : keys)
-          if (k.key->type == SettingType::kText) CheckText(line_number, line, *k.key, keys);
+      const bool comment = LooksLikeComment(line);
+      for (const LineKey& k : keys) {
+        if (k.key->type != SettingType::kText) continue;
+        if (!comment) {
+          CheckText(line_number, line, *k.key, keys);
+          CheckEmptySeed(line_number, *k.key);
+        }
+        if (!k.key->text->empty())
+          last_text_[&*k.key - SettingKeys.data()] = {line_number, comment};
+      }
       return;
     }
     const std::optional<std::string_view> word = AssignedWord(line);
@@ -292,6 +299,25 @@ class Explainer final : public ConfigObserver {
     }
   }
 
+  // A seed text once given stays a custom seed: the reader never clears
+  // the flag it sets after a line with a text, so a later empty text is the
+  // seed itself (the same every game), not the random seed it is meant as.
+  void CheckEmptySeed(size_t line_number, const SettingKey& key) {
+    const LastLine& given = last_text_[&key - SettingKeys.data()];
+    if (!key.text->empty() || given.line == 0) return;
+    const bool mission = key.text == &MissionConfig.MissionCustomSeed;
+    const std::string name = Quoted(key.name);
+    const std::string earlier = "line " + std::to_string(given.line);
+    Add(line_number,
+        "an empty " + name + " does not mean a random seed here: " + earlier +
+            (given.comment ? ", though it starts with \"#\"," : "") +
+            " already gave it a text, and once a seed text is given the plug-in keeps a custom "
+            "seed to the end of the file, so the empty text is the seed (" +
+            (mission ? "the same mission order in every new game" : "the same pickups every game") +
+            "); for a random seed, take " + name + " out of " + earlier +
+            " and of any other line above this one that gives it a text");
+  }
+
   static std::string UnquotedMessage(std::string_view line, const SettingKey& key) {
     const std::string name = Quoted(key.name);
     const std::string_view trimmed = TrimBlanks(line);
@@ -353,7 +379,8 @@ class Explainer final : public ConfigObserver {
     bool comment = false;
   };
   std::array<LastLine, kSettingCount> last_{};
-  std::array<size_t, kSettingCount> last_true_{};  // last line that set a boolean true
+  std::array<LastLine, kSettingCount> last_text_{};  // last line that left a text not empty
+  std::array<size_t, kSettingCount> last_true_{};    // last line that set a boolean true
   std::vector<LineKey> line_keys_;
   std::vector<ConfigWarning> diagnostics_;
 };
