@@ -12,6 +12,7 @@ set(HQX_HOST_FREE_SOURCES
   src/missions/mission_order.cpp
   src/missions/mission_fix_rules.cpp
   src/missions/mission_tables.cpp
+  src/colours/colour_draws.cpp
   src/colours/colour_generation.cpp
   src/weapons/pickup_tables.cpp
   src/vehicles/vehicle_classes.cpp
