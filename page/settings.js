@@ -183,7 +183,7 @@ function render() {
   list.replaceChildren(...view.warnings.map((w) =>
     element('li', { textContent: w.line + ': ' + shownText(w.message) })));
   $('#warnings-of').textContent = view.warnings_of === 'opened'
-    ? 'About the file as it was opened (its line numbers). The file Save writes has none of its mistakes.'
+    ? 'About the file as it was opened (its line numbers). Save writes a clean file; the notes beside the settings say what still has no effect.'
     : 'About the file Save writes (its line numbers).';
   if (view.warnings.length === 0)
     list.replaceChildren(element('li', { className: 'none', textContent: 'No warnings.' }));
@@ -352,12 +352,13 @@ async function start() {
   buildSettings(first.state.settings);
   show(first, 'Showing the defaults. Open your config.cfg, paste a code or pick a preset.');
 
-  for (const p of request('presets').presets) {
-    const b = element('button', { type: 'button', textContent: p.name, title: p.about });
-    b.addEventListener('click', () => openCode(p.code, 'Preset "' + p.name + '": ' + p.about + '.'));
-    $('#presets').append(b);
-  }
-  $('#presets').prepend(element('span', { className: 'label', textContent: 'Presets:' }));
+  const presets = request('presets').presets;
+  for (const [i, p] of presets.entries())
+    $('#preset').append(element('option', { value: i, textContent: p.name + ' (' + p.about + ')' }));
+  $('#open-preset').addEventListener('click', () => {
+    const p = presets[$('#preset').value];
+    openCode(p.code, 'Preset "' + p.name + '": ' + p.about + '.');
+  });
 
   const input = role('open-file');
   input.addEventListener('change', () => { if (input.files[0]) openFile(input.files[0]); input.value = ''; });

@@ -237,6 +237,10 @@ class SettingsPage(unittest.TestCase):
         self.wait(lambda: self.controls()["MissionCustomSeed"] != after["MissionCustomSeed"])
         self.assertEqual(self.controls()["PickupsCustomSeed"], pickups)
 
+    def viewport(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
     def test_every_control_is_labelled_and_a_narrow_window_needs_no_sideways_scrolling(self):
         unlabelled = self.driver.execute_script("""
             return [...document.querySelectorAll('input, button')]
@@ -245,14 +249,23 @@ class SettingsPage(unittest.TestCase):
               .map((c) => c.outerHTML);""")
         self.assertEqual(unlabelled, [])
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "[data-key]")), 66)
-        self.driver.save_screenshot(SCREENSHOT)
-        self.driver.set_window_size(420, 800)
         try:
-            overflow = self.driver.execute_script(
-                "return document.documentElement.scrollWidth - window.innerWidth")
-            self.assertLessEqual(overflow, 0)
+            # The screenshot for the README: a file with a seed and a mistake.
+            self.viewport(1280, 720)
+            self.open_file(self.fixture("race.cfg", b"MissionCustomSeed = \"amber river tiger\"\n"
+                                                    b"TrafficRandomizer = True\nEnableBoats = true\n"
+                                                    b"RandomizeScriptedCopCars = true\n"))
+            self.driver.save_screenshot(SCREENSHOT)
+            self.viewport(420, 800)
+            overflowing = self.driver.execute_script("""
+                const width = document.documentElement.clientWidth;
+                return [...document.querySelectorAll('body *')]
+                  .filter((e) => e.getBoundingClientRect().right > width + 1)
+                  .map((e) => e.tagName + ' ' + e.id + ' ' + e.className);""")
+            self.assertEqual(overflowing, [])
+            self.assertLessEqual(self.driver.execute_script("return innerWidth"), 420)
         finally:
-            self.driver.set_window_size(1280, 720)
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_zz_no_network_request_and_no_error_in_the_log(self):
         policy = self.driver.find_element(
