@@ -25,7 +25,7 @@ PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-de
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
 
 .PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
-  test-host32 test-asan test-tool test-windows test-wine test-page test-format
+  test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes
 
 all: host32 dist
 
@@ -100,7 +100,7 @@ dist: windows tool page
 # Every suite runs, even after one has failed; the exit code tells.
 test: all asan
 	@failed=""; \
-	for suite in host32 asan tool windows wine page format; do \
+	for suite in host32 asan tool windows wine page format includes; do \
 	  echo "== $$suite"; \
 	  $(MAKE) --no-print-directory test-$$suite || failed="$$failed $$suite"; \
 	done; \
@@ -148,6 +148,11 @@ test-format:
 	  exit 1; \
 	fi; \
 	echo "clang-format: $$(echo $$files | wc -w) files in style"
+
+# The shape of the sources: no include runs from the foundation up to a
+# feature, or from a feature up to the composition.
+test-includes:
+	@sh tools/check_includes.sh .
 
 clean:
 	rm -rf build dist

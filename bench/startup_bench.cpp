@@ -5,7 +5,7 @@
 
 #include "allocation_count.h"
 #include "bench/default_file.h"
-#include "frame/startup.h"
+#include "plugin/startup.h"
 #include "substitute_host/plugin_launcher.h"
 
 namespace {

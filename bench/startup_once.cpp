@@ -7,7 +7,7 @@
 
 #include "bench/character_setup.h"
 #include "bench/default_file.h"
-#include "frame/startup.h"
+#include "plugin/startup.h"
 #include "substitute_host/plugin_launcher.h"
 
 int main(int argc, char** argv) {

@@ -47,7 +47,7 @@ if(HQX_VALGRIND AND NOT HQX_SANITIZE)
 endif()
 
 # The command group handler of the autosave and the credits handler.
-hqx_handler_benchmarks(frame_handlers frame_handlers callgrind_frame_handlers.sh 20000)
+hqx_handler_benchmarks(autosave_credits autosave_credits callgrind_autosave_credits.sh 20000)
 
 # The colour handlers the host calls per display colour and per light.
 hqx_handler_benchmarks(colour colour callgrind_colours.sh 20000)

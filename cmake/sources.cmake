@@ -28,6 +28,7 @@ set(HQX_HOST_FREE_SOURCES
 # Everything else under the feature folders touches the host (patching,
 # handlers, host calls) and goes into the plug-in only.
 file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/plugin/*.cpp
   ${CMAKE_SOURCE_DIR}/src/frame/*.cpp
   ${CMAKE_SOURCE_DIR}/src/host/*.cpp
   ${CMAKE_SOURCE_DIR}/src/missions/*.cpp
@@ -35,7 +36,10 @@ file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/characters/*.cpp
   ${CMAKE_SOURCE_DIR}/src/weapons/*.cpp
   ${CMAKE_SOURCE_DIR}/src/colours/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/voice/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/voice/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/autosave/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/credits/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/replays/*.cpp)
 foreach(f ${HQX_HOST_FREE_SOURCES})
   list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/${f})
 endforeach()

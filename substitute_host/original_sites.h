@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 
 namespace substitute {
 

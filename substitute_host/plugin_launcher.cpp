@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "frame/startup.h"
+#include "plugin/startup.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "frame/frame_sites.h"
+#include "autosave/autosave_sites.h"
 #include "wine_check/standin.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/standin.h"

@@ -3,7 +3,7 @@
 // constructs while the loader maps the library.
 #include <exception>
 
-#include "frame/startup.h"
+#include "plugin/startup.h"
 
 extern "C" int __stdcall DllMain(void*, unsigned long, void*) { return 1; }
 

@@ -1,6 +1,6 @@
 // The autosave, reached through the arming command at 0x456992 and the
 // command group call at 0x44FC32, with the host's save routines behind them.
-#include "frame/autosave.h"
+#include "autosave/autosave.h"
 
 #include <gtest/gtest.h>
 

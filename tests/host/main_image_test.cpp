@@ -10,7 +10,7 @@
 
 #include "../common/every_key_true.h"
 #include "frame/patching.h"
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
 #include "substitute_host/plugin_launcher.h"

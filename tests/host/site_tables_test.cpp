@@ -2,7 +2,7 @@
 // guards every listed CALL site, and start-up opens nothing for writing that
 // no table lists. Both hold for every table of site_tables.h, those added
 // later included.
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -104,17 +104,17 @@ TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
   }
 }
 
-// Each switch of the frame's own features decides over exactly its sites.
-struct FrameFeatureCase {
+// Each switch of the credits and the autosave decides over exactly its sites.
+struct CreditsAutosaveCase {
   const char* credits;  // one line each: a line that says true sets every key it names
   const char* autosave;
   std::vector<uint32_t> patched;
   std::vector<uint32_t> untouched;
 };
 
-class FrameFeatureSites : public ::testing::TestWithParam<FrameFeatureCase> {};
+class CreditsAutosaveSites : public ::testing::TestWithParam<CreditsAutosaveCase> {};
 
-TEST_P(FrameFeatureSites, OnlyTheSwitchedOnFeatureIsPatched) {
+TEST_P(CreditsAutosaveSites, OnlyTheSwitchedOnFeatureIsPatched) {
   const LaunchOptions options{.config = ConfigLines({GetParam().credits, GetParam().autosave})};
   PrepareHost(options);
   const std::vector<uint8_t> before = Snapshot();
@@ -128,13 +128,13 @@ TEST_P(FrameFeatureSites, OnlyTheSwitchedOnFeatureIsPatched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Switches, FrameFeatureSites,
+    Switches, CreditsAutosaveSites,
     ::testing::Values(
-        FrameFeatureCase{
+        CreditsAutosaveCase{
             "ModifyCredits = true", "Autosave = false", {0x544842}, {0x44FC32, 0x456992}},
-        FrameFeatureCase{
+        CreditsAutosaveCase{
             "ModifyCredits = false", "Autosave = true", {0x44FC32, 0x456992}, {0x544842}},
-        FrameFeatureCase{
+        CreditsAutosaveCase{
             "ModifyCredits = false", "Autosave = false", {}, {0x544842, 0x44FC32, 0x456992}}));
 // Which voice and text sites each combination of keys patches; the others
 // keep their CALL to the host.

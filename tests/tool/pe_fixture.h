@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/site_tables.h"
+#include "plugin/site_tables.h"
 
 namespace pe_fixture {
 

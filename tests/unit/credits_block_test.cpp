@@ -1,5 +1,5 @@
 // The constant block of the credits: its step and its lines.
-#include "frame/credits_block.h"
+#include "credits/credits_block.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,9 @@
 #include "cutscene_models_warnings.h"
 #include "frame/config_reader.h"
 #include "frame/image_headers.h"
-#include "frame/site_tables.h"
 #include "hqx_version.h"
 #include "pe_image.h"
+#include "plugin/site_tables.h"
 #include "quoting.h"
 
 #ifdef _WIN32

@@ -4,7 +4,7 @@
 // that neither allocates.
 #include <benchmark/benchmark.h>
 
-#include "frame_handlers_setup.h"
+#include "autosave_credits_setup.h"
 #include "measure_calls.h"
 
 namespace {

@@ -1,32 +1,23 @@
-#include "frame/startup.h"
+#include "plugin/startup.h"
 
 #include <cstdint>
 #include <span>
 
+#include "autosave/autosave.h"
 #include "characters/character_randomizers.h"
 #include "colours/colour_randomizer.h"
-#include "frame/autosave.h"
+#include "credits/credits.h"
 #include "frame/config.h"
-#include "frame/credits.h"
 #include "frame/image_headers.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
-#include "frame/site_tables.h"
 #include "missions/mission_randomizer.h"
+#include "plugin/site_tables.h"
+#include "replays/replay_switch.h"
 #include "vehicles/script_vehicles.h"
 #include "vehicles/world_vehicles.h"
 #include "voice/voice_randomizer.h"
 #include "weapons/weapons_randomizer.h"
-
-namespace {
-
-void InstallReplaySwitch() {
-  if (!GeneralConfig.DisableReplays) return;
-  static constexpr uint8_t kNops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
-  PatchHostBytes(kReplayInstruction, kNops, sizeof kNops);
-}
-
-}  // namespace
 
 bool HostSitesMatch() {
   // The plug-in is loaded into every program that loads it, some far smaller

@@ -3,7 +3,7 @@
 # routine called directly, for another command and for an unarmed end) and
 # per pass of the credits handler (against its 14 host lines called
 # directly), counted by callgrind over a fixed number of calls each way.
-# Usage: callgrind_frame_handlers.sh BINARY [COUNT]
+# Usage: callgrind_autosave_credits.sh BINARY [COUNT]
 set -e
 binary=$1
 count=${2:-100000}

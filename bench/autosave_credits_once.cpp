@@ -1,11 +1,11 @@
 // A fixed number of calls of the command group routine and of the credits
 // line, directly and through the patched sites, for callgrind:
-// bench/callgrind_frame_handlers.sh divides each loop's instructions by the
+// bench/callgrind_autosave_credits.sh divides each loop's instructions by the
 // count.
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame_handlers_setup.h"
+#include "autosave_credits_setup.h"
 
 namespace {
 

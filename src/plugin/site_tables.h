@@ -8,19 +8,17 @@
 #include <cstdint>
 #include <span>
 
+#include "autosave/autosave_sites.h"
 #include "characters/character_sites.h"
 #include "colours/colour_sites.h"
-#include "frame/frame_sites.h"
+#include "credits/credits_sites.h"
 #include "frame/host_sites.h"
 #include "missions/mission_sites.h"
+#include "replays/replay_sites.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "voice/voice_sites.h"
 #include "weapons/weapon_sites.h"
-
-// The five-byte instruction that lets the host play replays (a CALL in the
-// 1.0 executable, but removed rather than redirected).
-inline constexpr uint32_t kReplayInstruction = 0x4A45C3;
 
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
@@ -41,10 +39,9 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
 // Host addresses written at start-up that are not redirected CALL sites:
 // byte patches and the entries of routines replaced by a JMP. One table per
 // subsystem that has any.
-inline constexpr uint32_t kFrameOtherPatches[] = {kReplayInstruction};
 inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
     kScriptVehicleOtherPatches,
-    kFrameOtherPatches,
+    kReplayOtherPatches,
     kColourOtherPatches,
 };
 

@@ -2,8 +2,8 @@
 
 #include "frame/config.h"
 #include "frame/random.h"
-#include "frame/startup.h"
 #include "platform/clock.h"
+#include "plugin/startup.h"
 
 // Every other global of the plug-in is constant-initialised, so this is the
 // only code that runs at load and the order below holds by construction,

@@ -1,6 +1,6 @@
-// Host items that only the frame's credits block and autosave use. Shared
-// items (the player's character and vehicle, the file routines, entity
-// fields) are in host/host_items.h.
+// Host items that only the autosave uses. Shared items (the player's
+// character and vehicle, the file routines, entity fields) are in
+// host/host_items.h.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +27,5 @@ constexpr uint32_t kSaveSlotFileName = 0x61A630;
 // result is not used (assumed). The host's save-block writer at 0x61D272 is
 // reached from inside it (assumed), so an autosave carries the seed trailer.
 constexpr uint32_t kWriteSaveGame = 0x61C420;
-
-// Credits. Plain call, the caller removes the five arguments: float size x,
-// float size y, const char16_t* text, int32_t* position, a float passed on
-// bit for bit; returns a 32-bit value in EAX (assumed).
-constexpr uint32_t kPrintCreditsLine = 0x5445FF;
 
 }  // namespace host

@@ -1,13 +1,13 @@
 // The autosave: one script command arms it, and the next end of a script
 // thread that may autosave writes a save game into slot "Slot" through the
 // host's own save routine.
-#include "frame/autosave.h"
+#include "autosave/autosave.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "frame/frame_host.h"
-#include "frame/frame_sites.h"
+#include "autosave/autosave_host.h"
+#include "autosave/autosave_sites.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
 #include "host/call_forms.h"

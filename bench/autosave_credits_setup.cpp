@@ -1,9 +1,9 @@
-#include "frame_handlers_setup.h"
+#include "autosave_credits_setup.h"
 
 #include <cstdlib>
 
+#include "autosave/autosave.h"
 #include "bench/handler_at.h"
-#include "frame/autosave.h"
 #include "frame/patching.h"
 #include "substitute_host/frame_fakes.h"
 #include "substitute_host/host_image.h"

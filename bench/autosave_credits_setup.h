@@ -1,4 +1,4 @@
-// The two handlers of the frame's own features, set up for measuring: the
+// The handlers of the autosave and the credits, set up for measuring: the
 // plug-in started with the autosave and the credits block, and the ways of
 // reaching the command group routine and the credits line.
 #pragma once

@@ -1,12 +1,12 @@
 // The host's credits: the plug-in's block goes before the line the host
 // prints at one site of its credits drawing.
-#include "frame/credits.h"
+#include "credits/credits.h"
 
 #include <cstdint>
 
-#include "frame/credits_block.h"
-#include "frame/frame_host.h"
-#include "frame/frame_sites.h"
+#include "credits/credits_block.h"
+#include "credits/credits_host.h"
+#include "credits/credits_sites.h"
 #include "frame/patching.h"
 #include "frame/settings.h"
 #include "host/call_forms.h"

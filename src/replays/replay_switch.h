@@ -1,0 +1,4 @@
+#pragma once
+
+// Removes the host's replay instruction, when "DisableReplays" is true.
+void InstallReplaySwitch();
