@@ -212,7 +212,14 @@ function render() {
       strip]);
   }));
   role('save').disabled = view.file === undefined;
-  if (view.file === undefined) $('#save-result').textContent = 'Cannot save: ' + view.file_error + '.';
+  const result = $('#save-result');
+  if (view.file === undefined) {
+    result.textContent = 'Cannot save: ' + shownText(view.file_error) + '.';
+    result.dataset.refused = 'true';
+  } else if (result.dataset.refused) {
+    result.textContent = '';
+    delete result.dataset.refused;
+  }
 }
 
 // ---- Open
@@ -396,4 +403,6 @@ async function start() {
   document.body.dataset.ready = 'true';
 }
 
-start();
+start().catch((e) => {
+  setStatus('The page could not start (' + e.message + '): open it in a current Chrome, Edge or Firefox.');
+});

@@ -214,6 +214,12 @@ class SettingsPage(unittest.TestCase):
                  for li in self.role("missions").find_elements(By.TAG_NAME, "li")]
         printed = tool("missions", "--seed-text", "amber river").stdout.decode().splitlines()
         self.assertEqual(shown, printed[1:])
+        # The pickups preview is the tool's report of the same settings.
+        self.type_into("PickupsCustomSeed", "river amber")
+        self.wait(lambda: "seed random" not in self.driver.find_element(By.ID, "pickups").text)
+        path = self.fixture("preview.cfg", tool("unshare", self.role("code").text).stdout)
+        self.assertEqual(self.driver.find_element(By.ID, "pickups").get_attribute("textContent"),
+                         tool("pickups", "--config", path).stdout.decode())
         self.type_into("MissionCustomSeed", "")
         self.wait(lambda: not self.role("missions").find_elements(By.TAG_NAME, "li"), "no order")
 
