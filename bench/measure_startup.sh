@@ -2,7 +2,8 @@
 # The cost of one start-up (load sequence with the default file and every
 # hook installed): instructions counted by callgrind inside RunLoadSequence,
 # and the heap it allocates, from memcheck's heap summary with and without
-# the start-up. Usage: measure_startup.sh BINARY
+# the start-up, and the page protection changes it makes (system calls inside
+# the loader lock, counted by the substitute host). Usage: measure_startup.sh BINARY
 set -e
 binary=$1
 work=$(mktemp -d)
@@ -12,6 +13,7 @@ valgrind --tool=callgrind --toggle-collect='RunLoadSequence*' \
   --callgrind-out-file="$work/out" "$binary" >/dev/null 2>"$work/log" \
   || { cat "$work/log" >&2; exit 1; }
 instructions=$(sed -n 's/^summary: *//p' "$work/out")
+changes=$("$binary")
 
 heap() {
   valgrind --tool=memcheck "$@" 2>&1 >/dev/null \
@@ -21,3 +23,4 @@ heap() {
 set -- $(heap "$binary" --prepare-only) $(heap "$binary")
 echo "start-up: $instructions instructions (goal: at most 1000000)"
 echo "start-up heap: $(($4 - $2)) bytes in $(($3 - $1)) allocations"
+echo "start-up: $changes page protection changes"

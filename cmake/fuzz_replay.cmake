@@ -31,6 +31,9 @@ hqx_fuzz_replay(image_headers
 hqx_fuzz_replay(cutscene_reader
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/cutscene_reader_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/cutscene_corpus)
+hqx_fuzz_replay(wide_text
+  SOURCES ${CMAKE_SOURCE_DIR}/fuzz/wide_text_fuzz.cpp
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/wide_text_corpus)
 hqx_fuzz_replay(text_lookup
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/text_lookup_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/text_corpus)

@@ -104,6 +104,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     DEPENDS config_reader_fuzz cutscene_reader_fuzz text_lookup_fuzz
     USES_TERMINAL)
 
+  # Paths and arguments between UTF-8 and UTF-16.
+  hqx_fuzz_target(wide_text_fuzz INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands wide_text_fuzz wide-text- 4096
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/wide_text_corpus)
+  add_custom_target(fuzz-wide-text ${commands} DEPENDS wide_text_fuzz USES_TERMINAL)
+
   # The plug-in's reader of the main module's headers.
   hqx_fuzz_target(image_headers_fuzz SOURCES src/frame/image_headers.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/src)

@@ -31,7 +31,8 @@ target_link_libraries(harlequinox_exe PRIVATE hqx_host_free)
 target_include_directories(harlequinox_exe PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(harlequinox_exe PRIVATE $<$<COMPILE_LANGUAGE:RC>:HQX_RC_TOOL>)
 set_target_properties(harlequinox_exe PROPERTIES OUTPUT_NAME harlequinox)
-target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP})
+# The command line arrives in UTF-16, at wmain.
+target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP} -municode)
 
 # The Wine check's stand-in for the host executable: loaded at the 1.0
 # executable's base, with an uninitialised section over the host's range

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/clock.h"
@@ -26,6 +25,7 @@ uint8_t PageProtection[kPageCount];
 bool PageFails[kPageCount];
 size_t PageIndex(uintptr_t address) { return static_cast<uint32_t>(address) >> 12; }
 int Changes = 0;
+int Queries = 0;
 // Room for every site of every subsystem is taken when the process starts,
 // so that the record adds no allocation to a start-up's heap figure.
 std::vector<shim::WritableRange> Opened = [] {
@@ -56,9 +56,12 @@ int PosixProtection(uint32_t protection) {
   }
 }
 
-void Apply(uintptr_t page, uint32_t protection) {
-  PageProtection[PageIndex(page)] = static_cast<uint8_t>(protection);
-  mprotect(reinterpret_cast<void*>(page), kPage, PosixProtection(protection));
+// Pages [begin, end) get `protection`, with one system call as the real
+// VirtualProtect makes.
+void Apply(uintptr_t begin, uintptr_t end, uint32_t protection) {
+  for (uintptr_t page = begin; page < end; page += kPage)
+    PageProtection[PageIndex(page)] = static_cast<uint8_t>(protection);
+  mprotect(reinterpret_cast<void*>(begin), end - begin, PosixProtection(protection));
 }
 
 }  // namespace
@@ -66,13 +69,15 @@ void Apply(uintptr_t page, uint32_t protection) {
 namespace shim {
 
 void RegisterRegion(uintptr_t begin, uintptr_t end, uint32_t protection) {
-  for (uintptr_t page = begin & ~(kPage - 1); page < end; page += kPage) Apply(page, protection);
+  const uintptr_t first = begin & ~(kPage - 1);
+  Apply(first, first + ((end - first + kPage - 1) & ~(kPage - 1)), protection);
 }
 
 uint32_t ProtectionAt(uintptr_t address) { return PageProtection[PageIndex(address)]; }
 
 void FailProtectionChangesAt(uintptr_t address) { PageFails[PageIndex(address)] = true; }
 int ProtectionChanges() { return Changes; }
+int ProtectionQueries() { return Queries; }
 const std::vector<WritableRange>& OpenedForWriting() { return Opened; }
 void SetModuleBase(uintptr_t base) { ModuleBase = base; }
 void SetModulePath(const std::string& path, bool fails) {
@@ -96,21 +101,29 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
     if (PageProtection[PageIndex(page)] == 0 || PageFails[PageIndex(page)]) return false;
   }
   *previous = PageProtection[PageIndex(begin)];
-  for (uintptr_t page = begin; page < end; page += kPage) Apply(page, protection);
+  Apply(begin, (end + kPage - 1) & ~(kPage - 1), protection);
   ++Changes;
+  return true;
+}
+
+bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end) {
+  ++Queries;
+  const size_t first = PageIndex(reinterpret_cast<uintptr_t>(address));
+  const uint8_t kept = PageProtection[first];
+  if (kept == 0) return false;
+  size_t page = first + 1;
+  while (page < kPageCount - 1 && PageProtection[page] == kept) ++page;
+  *protection = kept;
+  *region_end = static_cast<uintptr_t>(page) << 12;
   return true;
 }
 
 uintptr_t MainModuleBase() { return ModuleBase; }
 
-uint32_t MainModuleFileName(char* buffer, uint32_t size) {
-  if (ModulePathFails || size == 0) return 0;
-  if (ModulePath.size() >= size) {
-    std::memcpy(buffer, ModulePath.data(), size);
-    return size;
-  }
-  std::memcpy(buffer, ModulePath.c_str(), ModulePath.size() + 1);
-  return static_cast<uint32_t>(ModulePath.size());
+bool MainModuleFileName(std::string& path) {
+  if (ModulePathFails) return false;
+  path = ModulePath;
+  return true;
 }
 
 }  // namespace kernel32

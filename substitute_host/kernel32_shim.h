@@ -23,6 +23,8 @@ uint32_t ProtectionAt(uintptr_t address);
 void FailProtectionChangesAt(uintptr_t address);
 // Number of successful VirtualProtect calls so far.
 int ProtectionChanges();
+// Number of VirtualQuery calls so far.
+int ProtectionQueries();
 // Every range a VirtualProtect call asked to make writable, in order, whether
 // or not the change succeeded.
 struct WritableRange {
@@ -33,9 +35,8 @@ const std::vector<WritableRange>& OpenedForWriting();
 
 // What GetModuleHandleA(nullptr) returns.
 void SetModuleBase(uintptr_t base);
-// What GetModuleFileNameA reports. With `fails` set it returns 0. A path
-// longer than the caller's buffer fills the whole buffer without a
-// terminator and returns its size, as older Windows does.
+// The main module's path the platform reports, in UTF-8 as on Windows.
+// With `fails` set the platform cannot give it.
 void SetModulePath(const std::string& path, bool fails = false);
 
 // What the calendar clock reads (the seed of the random source at load).

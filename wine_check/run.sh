@@ -175,9 +175,40 @@ run_standin "$folder" characters
 result "character randomizers" $status
 with_config voice "VoiceLineRandomizer with MatchSubtitles" "VoiceLineRandomizer = true MatchSubtitles"
 with_config script-vehicles-text "ScriptVehiclesRandomizer alone" "ScriptVehiclesRandomizer = true"
-# A game folder whose name is not ASCII: the plug-in finds its data folder
-# through the same narrow path the system gave it.
+# Game folders of other names and depths: one with a letter of the Western
+# code page, one whose name lies outside it, one whose full path is longer
+# than the 260 characters of the ordinary form. Wine cannot make so long a
+# folder a program's working folder, so those stand-ins start from the short
+# folder above, and find their folder by their own path as the plug-in does.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
+default_config_in() {  # FOLDER NAME
+  rm -rf "$1"
+  mkdir -p "$1/harlequinox"
+  cp "$standin" "$plugin" "$1/"
+  if (cd "$work" && wine "$1/standin_host.exe" default-config) >"$1/out.txt" 2>&1; then
+    code=0
+  else
+    code=$?
+  fi
+  tr -d '\r' <"$1/out.txt" | sed 's/^/  /'
+  status=0
+  if [ "$code" -ne 0 ]; then
+    echo "  (exit code $code)"
+    status=1
+  fi
+  if cmp "$1/harlequinox/config.cfg" "$default_config"; then
+    echo "  PASS default config.cfg written"
+  else
+    echo "  FAIL default config.cfg written"
+    status=1
+  fi
+  result "$2" $status
+}
+default_config_in "$work/$(printf '\343\202\262\343\203\274\343\203\240')" \
+  "Japanese game folder"
+long=$work/long
+for part in 1 2 3; do long=$long/game-folder-$part-$(printf '%080d' 0); done
+default_config_in "$long" "game folder of ${#long} characters"
 
 # The Windows tool's install check: a fixture game folder whose executable
 # holds the CALLs at every site (made by the Linux tool tree), and the
@@ -206,6 +237,48 @@ grep -q 'standin_host.exe: ' "$folder/out.txt" || status=1
 grep -q '"will_run": false' "$folder/out.txt" || status=1
 [ "$code" -eq 1 ] || status=1
 result "doctor in the stand-in's folder" $status
+
+# The Windows tool takes its command line in UTF-16 and gives the Linux
+# tool's answers, output and messages: the seed of a non-ASCII seed text, and
+# a file in the Japanese-named folder, opened and named by its characters.
+linux_tool=$build/../tool/harlequinox
+same_as_linux() {  # NAME ARGUMENT...
+  name=$1
+  shift
+  status=0
+  if (cd "$work" && wine "$tool" "$@") >"$work/windows.out" 2>"$work/windows.err"; then
+    windows_code=0
+  else
+    windows_code=$?
+  fi
+  if (cd "$work" && "$linux_tool" "$@") >"$work/linux.out" 2>"$work/linux.err"; then
+    linux_code=0
+  else
+    linux_code=$?
+  fi
+  for stream in out err; do
+    tr -d '\r' <"$work/windows.$stream" >"$work/windows.$stream.lf"
+    if ! cmp -s "$work/windows.$stream.lf" "$work/linux.$stream"; then
+      echo "  FAIL standard $stream differs from the Linux tool's:"
+      diff "$work/linux.$stream" "$work/windows.$stream.lf" | head -n 10 | sed 's/^/    /'
+      status=1
+    fi
+  done
+  if [ "$windows_code" -ne "$linux_code" ]; then
+    echo "  FAIL exit code $windows_code, the Linux tool's $linux_code"
+    status=1
+  fi
+  sed 's/^/  /' "$work/linux.err"
+  result "$name" $status
+}
+japanese=$(printf '\343\202\262\343\203\274\343\203\240')
+cafe=$(printf 'caf\303\251')
+same_as_linux "Windows tool: missions --seed-text $cafe" missions --seed-text "$cafe"
+printf 'MissionCustomSeed = "%s"\r\n# ForcedMission = 5\r\n' "$cafe" \
+  >"$work/$japanese/harlequinox/race.cfg"
+same_as_linux "Windows tool: config in $japanese/" config "$japanese/harlequinox/race.cfg" --json
+same_as_linux "Windows tool: missions --config in $japanese/" missions --config \
+  "$japanese/harlequinox/race.cfg"
 
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"

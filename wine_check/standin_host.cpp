@@ -28,7 +28,7 @@
 
 // The weapon and pickups scenarios, in weapons_scenario.cpp.
 bool IsWeaponsScenario(const std::string& scenario);
-int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path);
+int RunWeaponsScenario(const std::string& scenario, const std::wstring& plugin_path);
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/voice_scenario.h"
@@ -65,11 +65,13 @@ std::vector<Region> ProtectionMap() {
   return map;
 }
 
-std::string ExecutableFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
+// The stand-in's folder, whatever its name and depth (up to the system's
+// limit of 32,767 characters).
+std::wstring ExecutableFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(n < path.size() ? n : 0);
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
 void CheckHostUnchanged(const std::vector<uint8_t>& before, const char* name) {
@@ -235,7 +237,7 @@ int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end);
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (IsWeaponsScenario(scenario))
-    return RunWeaponsScenario(scenario, ExecutableFolder() + "harlequinox.asi");
+    return RunWeaponsScenario(scenario, ExecutableFolder() + L"harlequinox.asi");
   if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
       scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
       scenario != "vehicles" && scenario != "world-vehicles" && scenario != "characters" &&
@@ -257,11 +259,17 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> bytes_before = HostBytes();
   const std::vector<Region> protections_before = ProtectionMap();
 
-  const std::string plugin_path = ExecutableFolder() + "harlequinox.asi";
-  const HMODULE plugin = LoadLibraryA(plugin_path.c_str());
-  Check(plugin != nullptr, "plug-in loads", plugin ? "" : plugin_path);
+  const std::wstring plugin_path = ExecutableFolder() + L"harlequinox.asi";
+  const HMODULE plugin = LoadLibraryW(plugin_path.c_str());
+  Check(plugin != nullptr, "plug-in loads",
+        plugin ? "" : "error " + std::to_string(GetLastError()));
   if (plugin == nullptr) return 1;
 
+  if (scenario == "default-config") {
+    // The default file switches the mission randomizer on.
+    CheckAlwaysPatchedSites(ModuleImage(plugin));
+    CheckMissionSitesRedirected(ModuleImage(plugin));
+  }
   if (scenario == "no-data") {
     CheckHostUnchanged(bytes_before, "no host byte changed but the always-patched sites");
     CheckAlwaysPatchedSites(ModuleImage(plugin));

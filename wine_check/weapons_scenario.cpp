@@ -276,11 +276,11 @@ bool IsWeaponsScenario(const std::string& scenario) {
          scenario == "pickups-none";
 }
 
-int RunWeaponsScenario(const std::string& scenario, const std::string& plugin_path) {
+int RunWeaponsScenario(const std::string& scenario, const std::wstring& plugin_path) {
   LayOutOriginalCalls();
   LayOutFakes();
   Check(SetHostProtections(), "host protections set");
-  Check(LoadLibraryA(plugin_path.c_str()) != nullptr, "plug-in loads", plugin_path);
+  Check(LoadLibraryW(plugin_path.c_str()) != nullptr, "plug-in loads");
   if (FailureCount()) return 1;
   if (scenario == "weapons")
     CheckWeapons();

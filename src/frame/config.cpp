@@ -1,8 +1,6 @@
 #include "frame/config.h"
 
 #include <array>
-#include <cstdio>
-#include <memory>
 
 #include "frame/config_reader.h"
 #include "platform/file_system.h"
@@ -11,9 +9,6 @@
 constinit std::string ConfigPath;
 
 namespace {
-
-// The size of the buffer the main module's path is asked into.
-constexpr uint32_t kModulePathSize = 260;
 
 constinit std::string DataFolder;
 constinit bool PathsKnown = false;
@@ -34,20 +29,32 @@ constexpr std::array<char, kDefaultFileSize> kDefaultFile = [] {
 }();
 static_assert(std::string_view(kDefaultFile.data(), kDefaultFile.size()).ends_with("\r\nSlot = 8"));
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes the file when it goes, whatever happens meanwhile.
+class File {
+ public:
+  explicit File(platform::FileHandle handle) : handle_(handle) {}
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() {
+    if (handle_ != platform::kNoFile) platform::CloseFile(handle_);
+  }
+  explicit operator bool() const { return handle_ != platform::kNoFile; }
+  platform::FileHandle get() const { return handle_; }
+
+ private:
+  platform::FileHandle handle_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
 bool ReadWholeFile(const char* path, std::string& bytes) {
-  const File file(std::fopen(path, "rb"));
+  const File file(platform::OpenForReading(path));
   if (!file) return false;
   char chunk[16384];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
-  if (std::ferror(file.get())) {
+  ptrdiff_t got;
+  while ((got = platform::ReadFrom(file.get(), chunk, sizeof chunk)) > 0)
+    bytes.append(chunk, static_cast<size_t>(got));
+  if (got < 0) {
     const size_t last_line_end = bytes.rfind('\n');
     bytes.resize(last_line_end == std::string::npos ? 0 : last_line_end + 1);
   }
@@ -57,20 +64,19 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
 void InitConfigPath() {
   if (PathsKnown) return;
   PathsKnown = true;
-  // The platform returns 0 when it cannot give the path and the buffer size
-  // when it cut the path short (older systems leave the buffer without a
-  // terminator then). Either way the folder is unknown: taking it from the
-  // cut path would point at some other folder.
-  char buffer[kModulePathSize];
-  const uint32_t length = kernel32::MainModuleFileName(buffer, kModulePathSize);
-  if (length == 0 || length >= kModulePathSize) return;
-  const std::string_view path(buffer, length);
-  const size_t separator = path.find_last_of("\\/");
-  // A bare file name has no folder; a relative "harlequinox/" would be
-  // looked up in whatever the current folder is.
-  if (separator == std::string_view::npos) return;
   try {
-    DataFolder.assign(path.substr(0, separator + 1)).append("harlequinox/");
+    // Without the whole path the folder is unknown: a cut path would point
+    // at some other folder.
+    if (!kernel32::MainModuleFileName(DataFolder)) return;
+    const size_t separator = DataFolder.find_last_of("\\/");
+    // A bare file name has no folder; a relative "harlequinox/" would be
+    // looked up in whatever the current folder is.
+    if (separator == std::string::npos) {
+      DataFolder.clear();
+      return;
+    }
+    DataFolder.resize(separator + 1);
+    DataFolder.append("harlequinox/");
     ConfigPath.assign(DataFolder).append("config.cfg");
   } catch (...) {
     DataFolder.clear();
@@ -85,9 +91,9 @@ const std::string& DataFolderPath() {
 
 void WriteDefaultConfig() {
   if (ConfigPath.empty()) return;
-  const File file(std::fopen(ConfigPath.c_str(), "wb"));
+  const File file(platform::CreateNewFile(ConfigPath.c_str()));
   if (!file) return;
-  std::fwrite(kDefaultFile.data(), 1, kDefaultFile.size(), file.get());
+  platform::WriteTo(file.get(), kDefaultFile.data(), kDefaultFile.size());
 }
 
 void ReadConfig() {

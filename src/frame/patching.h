@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The 1.0 executable's preferred load address.
 constexpr uint32_t kHostPreferredBase = 0x400000;
@@ -20,6 +21,35 @@ void RedirectCall(uint32_t site, uintptr_t handler);
 void RedirectJump(uint32_t site, uintptr_t handler);
 // Writes `n` bytes at HostAddress(site).
 void PatchHostBytes(uint32_t site, const uint8_t* bytes, size_t n);
+
+// The longest write that is gathered rather than made at once.
+constexpr size_t kMaxGatheredWrite = 8;
+
+// One write waiting to be made: `size` bytes at the running address
+// `address`; `order` keeps writes to one address in the order they came.
+struct PendingWrite {
+  uintptr_t address;
+  uint16_t order;
+  uint8_t size;
+  uint8_t bytes[kMaxGatheredWrite];
+};
+
+// While one of these lives, RedirectCall, RedirectJump and PatchHostBytes
+// record their writes in `room` instead of making them; when it goes, every
+// recorded write is made with one protection change and one restore per run
+// of adjacent pages that share a protection. The outcome is that of making
+// each write at once: the same bytes, every page's protection as before, and
+// a write touching a page that cannot be made writable left undone (each
+// such write alone, the others made). A full room is emptied the same way
+// before the next write; a longer write than kMaxGatheredWrite bytes is made
+// at once after those recorded. Gathering does not nest.
+class GatheredWrites {
+ public:
+  explicit GatheredWrites(std::span<PendingWrite> room);
+  ~GatheredWrites();
+  GatheredWrites(const GatheredWrites&) = delete;
+  GatheredWrites& operator=(const GatheredWrites&) = delete;
+};
 
 // True when the byte at HostAddress(site) is a CALL rel32 opcode (0xE8).
 bool HostSiteHoldsCall(uint32_t site);

@@ -1,9 +1,14 @@
-// The one file-system query of the plug-in: whether a path is there.
+// The plug-in's file-system services: whether a path is there, and reading
+// and creating whole files.
 //
-// Paths are the narrow paths the operating system gave for the main module
-// (the system code page on Windows), passed on unconverted, so that a game
-// folder with non-ASCII characters is found the same way fopen finds it.
+// Paths are UTF-8, as MainModuleFileName gives them. On Windows they are
+// turned into the system's UTF-16 names, in the long form ("\\?\") where a
+// path is too long for the ordinary one, so that any folder the game runs
+// from works, whatever its name and depth.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -14,5 +19,20 @@ enum class PathState {
 };
 
 PathState QueryPath(const char* path);
+
+// An open file; kNoFile when a file could not be opened.
+using FileHandle = intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading.
+FileHandle OpenForReading(const char* path);
+// Creates a file for writing; kNoFile when one is there already, so that a
+// file that appeared meanwhile is never overwritten.
+FileHandle CreateNewFile(const char* path);
+// Reads up to `size` bytes: the number read, 0 at the end, -1 on an error.
+ptrdiff_t ReadFrom(FileHandle file, void* buffer, size_t size);
+// Writes all `size` bytes; false when they could not all be written.
+bool WriteTo(FileHandle file, const void* bytes, size_t size);
+void CloseFile(FileHandle file);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The three operating-system services the plug-in needs. The product build
+// The four operating-system services the plug-in needs. The product build
 // takes them from kernel32; the substitute host provides its own versions.
 // Nothing else in the plug-in talks to the operating system about memory
 // protection or modules, and only the patching primitives change protection.
@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kernel32 {
 
@@ -15,12 +16,18 @@ constexpr uint32_t kPageExecuteReadWrite = 0x40;
 // changed; `previous` then holds the protection of its first page.
 bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous);
 
+// VirtualQuery: true when the page that holds `address` is committed;
+// `protection` then holds its protection and `region_end` the end of the run
+// of pages from it that share its protection and state.
+bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end);
+
 // GetModuleHandleA(nullptr): base address of the executable that started the
 // process.
 uintptr_t MainModuleBase();
 
-// GetModuleFileNameA(nullptr, buffer, size): the number of characters copied,
-// without the terminator; 0 on failure; `size` when the path was truncated.
-uint32_t MainModuleFileName(char* buffer, uint32_t size);
+// GetModuleFileNameW(nullptr, ...): the path of the executable that started
+// the process, whole (up to the system's limit of 32,767 characters), in
+// UTF-8. False, and `path` unchanged, when the system cannot give it.
+bool MainModuleFileName(std::string& path);
 
 }  // namespace kernel32

@@ -69,6 +69,13 @@ inline constexpr size_t kListedCallSiteCount = [] {
   return n;
 }();
 
+// Every instruction some installer may write: the bound of start-up's writes.
+inline constexpr size_t kListedInstructionCount = [] {
+  size_t n = kListedCallSiteCount;
+  for (std::span<const uint32_t> table : kOtherPatchTables) n += table.size();
+  return n;
+}();
+
 // All listed CALL sites in one array.
 inline constexpr std::array<HostCallSite, kListedCallSiteCount> kListedCallSites = [] {
   std::array<HostCallSite, kListedCallSiteCount> all{};

@@ -19,6 +19,16 @@
 #include "voice/voice_randomizer.h"
 #include "weapons/weapons_randomizer.h"
 
+namespace {
+
+// Room for start-up's writes, which are gathered and made together: one
+// protection change and one restore per run of pages, rather than two per
+// write inside the loader lock. Writes beyond the room (more than the tables
+// list) would be made in a further pass, none left out.
+constinit PendingWrite StartUpWrites[kListedInstructionCount] = {};
+
+}  // namespace
+
 bool HostSitesMatch() {
   // The plug-in is loaded into every program that loads it, some far smaller
   // than the host: a site is read only once the image is known to hold it.
@@ -36,6 +46,7 @@ void PluginStartUp() {
   // Another edition of the executable has other code at these addresses;
   // patching it blindly would crash the game, so leave it as it is.
   if (!HostSitesMatch()) return;
+  const GatheredWrites gathered(StartUpWrites);
   InstallScriptVehicles();
   InstallRcVehicles();
   InstallParkedVehicles();

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../common/default_file_values.h"
 #include "frame/settings.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
 #include "substitute_host/original_sites.h"
 #include "substitute_host/plugin_launcher.h"
@@ -235,17 +238,6 @@ TEST(ConfigPath, NoPathFromThePlatformMeansNoDataFolder) {
   EXPECT_TRUE(ReplaysStillPlay());
 }
 
-TEST(ConfigPath, TruncatedPathMeansNoDataFolder) {
-  const LaunchOptions options{.config = Lines({"DisableReplays = true"})};
-  PrepareHost(options);
-  // Cut at 260 characters, the path still has the game folder's separator.
-  shim::SetModulePath(GameFolder().string() + "/" + std::string(300, 'a') + ".exe");
-  StartPlugin(options);
-  EXPECT_EQ(DataFolderPath(), "");
-  ExpectInitialValues();
-  EXPECT_TRUE(ReplaysStillPlay());
-}
-
 TEST(ConfigPath, BareFileNameMeansNoDataFolder) {
   const LaunchOptions options{.config = Lines({"DisableReplays = true"})};
   PrepareHost(options);
@@ -256,25 +248,84 @@ TEST(ConfigPath, BareFileNameMeansNoDataFolder) {
   ExpectInitialValues();
 }
 
-// The longest path that fits the 260-character buffer with its terminator
-// is read; one character more is cut and ignored.
-class LongModulePath : public testing::TestWithParam<size_t> {};
+// ---- Game folders of any name and depth.
 
-TEST_P(LongModulePath, OnlyAPathThatFitsIsUsed) {
-  const size_t length = GetParam();
-  PrepareHost({.data_folder = false});
-  const std::string tail = "/game.exe";
-  const std::filesystem::path folder =
-      GameFolder() / std::string(length - tail.size() - GameFolder().string().size() - 1, 'd');
-  std::filesystem::create_directories(folder / "harlequinox");
-  std::ofstream(folder / "harlequinox" / "config.cfg") << "Slot = 3\n";
-  const std::string exe = folder.string() + tail;
-  ASSERT_EQ(exe.size(), length);
-  shim::SetModulePath(exe);
-  StartPlugin();
-  EXPECT_EQ(AutosaveConfig.Slot, length < 260 ? 3 : 8);
+// A folder in the game folder such that its "game.exe" has a path of
+// `length` characters, made of names short enough for any file system.
+std::filesystem::path FolderForPathLength(size_t length) {
+  const size_t tail = std::string_view("/game.exe").size();
+  std::filesystem::path folder = GameFolder();
+  for (size_t room; (room = length - tail - folder.string().size()) > 0;)
+    folder /= std::string(std::min<size_t>(room - 1, 200), 'd');
+  EXPECT_EQ((folder / "game.exe").string().size(), length);
+  return folder;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundary, LongModulePath, testing::Values(259, 260));
+// Starts the plug-in with `folder`/game.exe as the main module.
+void StartIn(const std::filesystem::path& folder, std::optional<std::string> config = {}) {
+  PrepareHost({.data_folder = false});
+  std::filesystem::create_directories(folder / "harlequinox");
+  if (config) std::ofstream(folder / "harlequinox" / "config.cfg", std::ios::binary) << *config;
+  shim::SetModulePath((folder / "game.exe").string());
+  StartPlugin();
+}
+
+// The sites of the two frame features the default file switches on.
+bool CreditsAndAutosaveInstalled() {
+  bool all = true;
+  for (uint32_t site : {0x544842u, 0x44FC32u, 0x456992u})
+    all = all && !InHostImage(RelativeTarget(site));
+  return all;
+}
+
+struct FolderCase {
+  const char* name;
+  std::filesystem::path (*folder)();
+};
+
+class GameFolderOfAnyName : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(GameFolderOfAnyName, GetsItsDefaultFileAndItsFeatures) {
+  const std::filesystem::path folder = GetParam().folder();
+  StartIn(folder);
+  std::string expected;
+  for (char c : DefaultConfigText) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(FileBytes(folder / "harlequinox" / "config.cfg"), expected);
+  for (const ExpectedSetting& e : kDefaultFileValues) EXPECT_EQ(ValueOf(e.name), e.json) << e.name;
+  EXPECT_TRUE(CreditsAndAutosaveInstalled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, GameFolderOfAnyName,
+    testing::Values(FolderCase{"Japanese",
+                               [] {
+                                 return GameFolder() / "Spiele" /
+                                        "\u30b2\u30fc\u30e0 \u2013 caf\u00e9";
+                               }},
+                    FolderCase{"ThreeHundredCharacters", [] { return FolderForPathLength(300); }}),
+    [](const testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+
+// The old limit of 260 characters with its terminator is gone: the
+// configuration is read at either side of it and far beyond.
+class LongModulePath : public testing::TestWithParam<size_t> {};
+
+TEST_P(LongModulePath, IsUsedWhole) {
+  StartIn(FolderForPathLength(GetParam()), "Slot = 3\n");
+  EXPECT_EQ(AutosaveConfig.Slot, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundary, LongModulePath, testing::Values(259, 260, 300, 4000));
+
+// A seed text is the file's bytes, whatever the folder is called: UTF-8
+// stays UTF-8, and a byte that is not UTF-8 stays that byte.
+class SeedTextInAJapaneseFolder : public testing::TestWithParam<std::string> {};
+
+TEST_P(SeedTextInAJapaneseFolder, IsTheFilesBytes) {
+  StartIn(GameFolder() / "\u30b2\u30fc\u30e0", "MissionCustomSeed = \"" + GetParam() + "\"\r\n");
+  EXPECT_EQ(MissionConfig.MissionCustomSeed, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, SeedTextInAJapaneseFolder,
+                         testing::Values("caf\xc3\xa9", "caf\xe9", "\xe3\x82\xb2"));
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tables of host sites against what start-up writes: the edition check
-// guards every listed CALL site, and start-up opens nothing for writing that
-// no table lists. Both hold for every table of site_tables.h, those added
+// guards every listed CALL site, and start-up writes nothing that no table
+// lists. Both hold for every table of site_tables.h, those added
 // later included.
 #include "plugin/site_tables.h"
 
@@ -52,29 +52,57 @@ bool Listed(uintptr_t address, size_t size) {
   return false;
 }
 
+// The whole host range, code and data.
+std::vector<uint8_t> ImageSnapshot() {
+  const auto* begin = reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin});
+  return {begin, begin + (kImageEnd - kImageBegin)};
+}
+
+// True when [address, address + size) holds the first byte of some listed
+// instruction.
+bool HoldsAListedInstruction(uintptr_t address, size_t size) {
+  const auto holds = [&](uintptr_t site) { return site >= address && site < address + size; };
+  for (const HostCallSite& s : kListedCallSites)
+    if (holds(s.site)) return true;
+  for (std::span<const uint32_t> table : kOtherPatchTables)
+    for (uint32_t a : table)
+      if (holds(a)) return true;
+  return false;
+}
+
 }  // namespace
 
 static void PrintTo(const HostCallSite& s, std::ostream* os) {
   *os << "CALL " << Hex(s.routine) << " at " << Hex(s.site);
 }
 
-// With every feature on, each range that start-up asks the system to make
-// writable is part of a listed instruction: a site that an installer patches
-// without listing it would escape the edition check.
-TEST(SiteTables, StartUpOpensOnlyListedInstructionsForWriting) {
+// With every feature on, each byte that start-up changes is part of a listed
+// instruction, and each range it opens for writing holds one: a site that an
+// installer patches without listing it would escape the edition check.
+TEST(SiteTables, StartUpWritesOnlyListedInstructions) {
   const LaunchOptions options{.config = EveryKeyTrueConfig()};
   PrepareHost(options);
-  const size_t before = shim::OpenedForWriting().size();
+  const std::vector<uint8_t> before = ImageSnapshot();
+  const size_t opened_before = shim::OpenedForWriting().size();
   StartPlugin(options);
   for (const SettingKey& key : SettingKeys) {
     if (key.type != SettingType::kBoolean) continue;
     ASSERT_TRUE(*key.boolean) << key.name;
   }
 
+  const std::vector<uint8_t> after = ImageSnapshot();
+  size_t changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++changed;
+    EXPECT_TRUE(Listed(kImageBegin + i, 1)) << Hex(kImageBegin + i);
+  }
+  EXPECT_GT(changed, 0u);
+
   const std::vector<shim::WritableRange>& opened = shim::OpenedForWriting();
-  EXPECT_GT(opened.size(), before);
-  for (size_t i = before; i < opened.size(); ++i)
-    EXPECT_TRUE(Listed(opened[i].address, opened[i].size))
+  EXPECT_GT(opened.size(), opened_before);
+  for (size_t i = opened_before; i < opened.size(); ++i)
+    EXPECT_TRUE(HoldsAListedInstruction(opened[i].address, opened[i].size))
         << Hex(opened[i].address) << ", " << opened[i].size << " bytes";
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,6 +103,72 @@ TEST(StartUp, TheOneDotZeroExecutableIsPatched) {
     EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
     EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;
   }
+}
+
+// The protection of every page of the host's range.
+std::vector<uint32_t> Protections() {
+  std::vector<uint32_t> kept;
+  for (uintptr_t page = kImageBegin; page < kImageEnd; page += 0x1000)
+    kept.push_back(shim::ProtectionAt(page));
+  return kept;
+}
+
+// Start-up's writes are made together: for each run of adjacent pages that
+// share a protection and hold changed bytes, one change and one restore, and
+// every page keeps its protection.
+TEST(StartUp, ChangesProtectionOnceAndRestoresOncePerRunOfPages) {
+  const LaunchOptions options{.config = EveryKeyTrueConfig()};
+  PrepareHost(options);
+  const std::vector<uint8_t> before = Snapshot();
+  const std::vector<uint32_t> protections = Protections();
+  const int changes = shim::ProtectionChanges();
+  StartPlugin(options);
+  const std::vector<uint8_t> after = Snapshot();
+
+  int runs = 0;
+  uintptr_t last_page = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const uintptr_t page = (kImageBegin + i) & ~uintptr_t{0xFFF};
+    if (page == last_page) continue;
+    const bool adjoins =
+        page == last_page + 0x1000 && shim::ProtectionAt(page) == shim::ProtectionAt(last_page);
+    if (last_page == 0 || !adjoins) ++runs;
+    last_page = page;
+  }
+  EXPECT_GT(runs, 1);
+  EXPECT_EQ(shim::ProtectionChanges() - changes, 2 * runs);
+  EXPECT_TRUE(Protections() == protections);
+}
+
+// A page that cannot be made writable leaves every listed site on it as it
+// was; every other site is patched.
+TEST(StartUp, AnUnwritablePageLeavesItsSitesAndOnlyThoseUntouched) {
+  // The page that holds the most listed CALL sites.
+  std::map<uintptr_t, int> sites_per_page;
+  for (const OriginalCall& c : kOriginalCalls) ++sites_per_page[c.site & ~uint32_t{0xFFF}];
+  const uintptr_t closed =
+      std::max_element(sites_per_page.begin(), sites_per_page.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+      })->first;
+  ASSERT_GT(sites_per_page[closed], 1);
+
+  const LaunchOptions options{.config = EveryKeyTrueConfig()};
+  PrepareHost(options);
+  const std::vector<uint8_t> before = Snapshot();
+  const std::vector<uint32_t> protections = Protections();
+  shim::FailProtectionChangesAt(closed);
+  StartPlugin(options);
+
+  const std::vector<uint8_t> after = Snapshot();
+  const size_t first = closed - kImageBegin;
+  EXPECT_TRUE(std::equal(&before[first], &before[first + 0x1000], &after[first]));
+  for (const OriginalCall& c : kOriginalCalls) {
+    if ((c.site & ~uint32_t{0xFFF}) == closed) continue;
+    EXPECT_EQ(HostBytes(c.site)[0], 0xE8);
+    EXPECT_FALSE(InHostImage(RelativeTarget(c.site))) << std::hex << c.site;
+  }
+  EXPECT_TRUE(Protections() == protections);
 }
 
 // Each switch of the credits and the autosave decides over exactly its sites.

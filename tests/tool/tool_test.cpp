@@ -240,14 +240,29 @@ TEST_F(Tool, ACommentNamingAnIntegerKeyWithoutANumberSetsNothing) {
   EXPECT_TRUE(lines[1].starts_with(path + ":4: \"ForcedMission\" takes no number")) << lines[1];
 }
 
-TEST_F(Tool, JsonTextsAreEscapedByteForByte) {
+TEST_F(Tool, JsonTextsKeepCharactersAndEscapeOtherBytes) {
   // A value never holds a quote (quotes delimit it), so the escaping of one
   // is seen on the function the tool prints with.
   EXPECT_EQ(QuotedText("a\"b\\c\x01\x7F\xE9~ "), R"("a\"b\\c\u0001\u007F\u00E9~ ")");
-  const Outcome run =
-      Harlequinox({"config", File("MissionCustomSeed = \"back\\slash\ttab\x01\xFF\"\n"), "--json"});
+  const struct {
+    const char* bytes;
+    const char* shown;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE3\x82\xB2 \xF0\x9F\x98\x80",
+       "\"caf\xC3\xA9 \xE3\x82\xB2 \xF0\x9F\x98\x80\""},
+      {"\xC2\xA0", "\"\xC2\xA0\""},                 // the first character kept
+      {"\xC2\x85", R"("\u00C2\u0085")"},            // a control character
+      {"caf\xE9", R"("caf\u00E9")"},                // Latin-1, not UTF-8
+      {"\xE3\x82", R"("\u00E3\u0082")"},            // a character cut short
+      {"\xC0\xAF", R"("\u00C0\u00AF")"},            // an overlong "/"
+      {"\xED\xA0\x80", R"("\u00ED\u00A0\u0080")"},  // half a surrogate pair
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedText(c.bytes), c.shown) << c.shown;
+  const Outcome run = Harlequinox(
+      {"config", File("MissionCustomSeed = \"back\\slash\ttab\x01\xFF caf\xC3\xA9\"\n"), "--json"});
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(JsonValue(run.out, "MissionCustomSeed"), R"("back\\slash\u0009tab\u0001\u00FF")");
+  EXPECT_EQ(JsonValue(run.out, "MissionCustomSeed"),
+            "\"back\\\\slash\\u0009tab\\u0001\\u00FF caf\xC3\xA9\"");
 }
 
 TEST_F(Tool, ExitStatusesAndHelp) {

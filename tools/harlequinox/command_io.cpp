@@ -6,7 +6,24 @@
 #include <string_view>
 
 #include "commands.h"
+#include "platform/wide_text.h"
 #include "quoting.h"
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(wide_text::ToUtf16<wchar_t>(path).c_str(),
+                 wide_text::ToUtf16<wchar_t>(mode).c_str());
+#else
+  return std::fopen(path, mode);
+#endif
+}
+
+std::filesystem::path PathFromUtf8(const char* path) {
+  // A path made from char text takes it as UTF-8 on Linux only; one made
+  // from char8_t text does so everywhere.
+  const std::string_view bytes(path);
+  return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+}
 
 int UsageError(const char* command, const std::string& what, const char* usage) {
   std::fprintf(stderr, "harlequinox %s: %s\n\n%s", command, what.c_str(), usage);
@@ -40,7 +57,7 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
 
 std::optional<std::string> ReadWholeFile(const char* command, const char* path) {
   errno = 0;
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenFile(path, "rb");
   std::string bytes;
   bool failed = file == nullptr;
   if (file != nullptr) {

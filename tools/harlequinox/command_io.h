@@ -2,6 +2,8 @@
 // command line, reading a whole file, writing the report, usage errors.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,15 @@ struct FileArguments {
 // done already (help, or a usage error), none when it goes on with `out`.
 std::optional<int> ParseFileArguments(const char* command, int argc, char** argv, const char* usage,
                                       FileArguments& out);
+
+// Paths and arguments are UTF-8 everywhere: on Windows the entry turns the
+// system's UTF-16 command line into UTF-8, and these turn paths back into
+// the system's names, so that any path a command line gives opens.
+//
+// std::fopen for a UTF-8 path.
+std::FILE* OpenFile(const char* path, const char* mode);
+// The std::filesystem path of a UTF-8 path.
+std::filesystem::path PathFromUtf8(const char* path);
 
 // The bytes of the file at `path`; none, with a message naming `command`
 // and the file on standard error, when it cannot be opened or read.

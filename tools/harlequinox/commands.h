@@ -27,6 +27,9 @@ int ShareCommand(int argc, char** argv);
 int UnshareCommand(int argc, char** argv);
 int DoctorCommand(int argc, char** argv);
 
+// The tool, with the command line in UTF-8 (entry.cpp gives it).
+int ToolMain(int argc, char** argv);
+
 // Makes stdout pass bytes through unchanged (on Windows it would otherwise
 // turn LF into CR LF).
 void SetStdoutBinary();

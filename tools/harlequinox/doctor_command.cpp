@@ -348,7 +348,7 @@ int DoctorCommand(int argc, char** argv) {
       folder_arg = argv[i];
     }
   }
-  const fs::path folder = folder_arg != nullptr ? fs::path(folder_arg) : fs::path(".");
+  const fs::path folder = folder_arg != nullptr ? PathFromUtf8(folder_arg) : fs::path(".");
 
   std::vector<fs::path> files;
   std::error_code error;

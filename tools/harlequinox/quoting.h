@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
-// `bytes` in double quotes, byte by byte: printable ASCII (0x20 to 0x7E) as
-// itself with '"' and '\' escaped by a backslash, every other byte b as
-// \u00XX with two upper-case hex digits. Valid JSON; a byte above 0x7F thus
-// reads back as the code point U+0080..U+00FF of the same number.
+// `bytes` in double quotes: printable ASCII (0x20 to 0x7E) as itself with
+// '"' and '\' escaped by a backslash, a UTF-8 character from U+00A0 on as
+// itself, so that names read as the characters they are; every other byte b
+// (a control character, a byte that is not part of well-formed UTF-8) as
+// \u00XX with two upper-case hex digits. Valid JSON; an escaped byte reads
+// back as the code point U+0000..U+00FF of the same number.
 std::string QuotedText(std::string_view bytes);

@@ -1,7 +1,5 @@
 // harlequinox share FILE and harlequinox unshare CODE: settings codes, so
 // that racers agree on every setting with one short line.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -50,13 +48,13 @@ constexpr const char* kUnshareUsage =
     "cannot be written, 2 on wrong usage.\n";
 
 bool Exists(const char* path) {
-  struct stat info;
-  return stat(path, &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(PathFromUtf8(path), error);
 }
 
 bool WriteFile(const char* path, const std::string& text) {
   errno = 0;
-  std::FILE* out = std::fopen(path, "wb");
+  std::FILE* out = OpenFile(path, "wb");
   if (out == nullptr) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   return std::fclose(out) == 0 && written;
