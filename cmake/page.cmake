@@ -14,27 +14,12 @@ endif()
 # The host-free files the page's rules need (Emscripten's C++ library
 # lacks a few C++20 pieces that other host-free files use).
 set_target_properties(hqx_host_free PROPERTIES EXCLUDE_FROM_ALL ON)
-add_library(hqx_page_host_free STATIC
-  src/colours/colour_draws.cpp
-  src/frame/config_reader.cpp
-  src/frame/random.cpp
-  src/missions/mission_order.cpp
-  src/missions/mission_tables.cpp
-  src/weapons/pickup_tables.cpp)
+add_library(hqx_page_host_free STATIC ${HQX_PAGE_HOST_FREE_SOURCES})
 target_include_directories(hqx_page_host_free PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(hqx_page_host_free PUBLIC ${HQX_NO_CONSTINIT})
 
 set(HQX_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/harlequinox)
-add_executable(hqx_rules page/binding.cpp
-  ${HQX_TOOL_DIR}/colour_switch_warnings.cpp
-  ${HQX_TOOL_DIR}/command_io.cpp
-  ${HQX_TOOL_DIR}/config_command.cpp
-  ${HQX_TOOL_DIR}/edit_distance.cpp
-  ${HQX_TOOL_DIR}/mission_order_output.cpp
-  ${HQX_TOOL_DIR}/pickups_report.cpp
-  ${HQX_TOOL_DIR}/quoting.cpp
-  ${HQX_TOOL_DIR}/settings_code.cpp
-  ${HQX_TOOL_DIR}/settings_words.cpp)
+add_executable(hqx_rules page/binding.cpp ${HQX_PAGE_TOOL_SOURCES})
 target_include_directories(hqx_rules PRIVATE ${HQX_TOOL_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(hqx_rules PRIVATE hqx_page_host_free)
 set_target_properties(hqx_rules PROPERTIES SUFFIX .js)

@@ -43,3 +43,26 @@ file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
 foreach(f ${HQX_HOST_FREE_SOURCES})
   list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/${f})
 endforeach()
+
+# The companion tool's files that the settings page's rules link
+# (page/binding.cpp): what they compute needs no file or console.
+set(HQX_PAGE_TOOL_SOURCES
+  tools/harlequinox/colour_switch_warnings.cpp
+  tools/harlequinox/command_io.cpp
+  tools/harlequinox/config_command.cpp
+  tools/harlequinox/edit_distance.cpp
+  tools/harlequinox/mission_order_output.cpp
+  tools/harlequinox/pickups_report.cpp
+  tools/harlequinox/quoting.cpp
+  tools/harlequinox/settings_code.cpp
+  tools/harlequinox/settings_words.cpp
+)
+# The host-free files they need.
+set(HQX_PAGE_HOST_FREE_SOURCES
+  src/colours/colour_draws.cpp
+  src/frame/config_reader.cpp
+  src/frame/random.cpp
+  src/missions/mission_order.cpp
+  src/missions/mission_tables.cpp
+  src/weapons/pickup_tables.cpp
+)

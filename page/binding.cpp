@@ -5,7 +5,12 @@
 //
 // Texts travel as bytes: a byte above 0x7F is the code point U+0080..U+00FF
 // of the same number, in both directions.
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#define HQX_PAGE_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define HQX_PAGE_EXPORT  // a native build, for the fuzz target
+#endif
 
 #include <array>
 #include <cstdint>
@@ -37,11 +42,12 @@ struct Json {
   double number = 0;
   std::string text;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<std::string> names;  // of an object's members, in order
+  std::vector<Json> values;        // the members' values, one per name
 
   const Json* Get(std::string_view name) const {
-    for (const auto& [key, value] : members)
-      if (key == name) return &value;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return &values[i];
     return nullptr;
   }
 };
@@ -61,8 +67,8 @@ class JsonReader {
   static constexpr int kDeepest = 16;
 
   void Blanks() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' ||
-                                  text_[at_] == '\r' || text_[at_] == '\t'))
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
       ++at_;
   }
   bool Eat(char c) {
@@ -114,10 +120,14 @@ class JsonReader {
           for (int i = 0; i < 4; ++i) {
             const char h = text_[at_++];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
-            else return std::nullopt;
+            if (h >= '0' && h <= '9')
+              v |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+              v |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+              v |= static_cast<unsigned>(h - 'A' + 10);
+            else
+              return std::nullopt;
           }
           if (v > 0xFF) return std::nullopt;  // texts are bytes
           out += static_cast<char>(v);
@@ -150,7 +160,8 @@ class JsonReader {
         if (!name || !Eat(':')) return std::nullopt;
         std::optional<Json> member = Value(depth + 1);
         if (!member) return std::nullopt;
-        v.members.emplace_back(std::move(*name), std::move(*member));
+        v.names.push_back(std::move(*name));
+        v.values.push_back(std::move(*member));
       } while (Eat(','));
       if (!Eat('}')) return std::nullopt;
     } else if (c == '[') {
@@ -313,9 +324,9 @@ std::string MissionsJson() {
     lines.push_back(report.substr(begin, end - begin));
     begin = end + 1;
   }
-  return "{\"seed\":" + std::to_string(*seed.seed) + ",\"notes\":" +
-         Array(seed.notes, [](const std::string& n) { return QuotedText(n); }) + ",\"order\":" +
-         Array(lines, [](const std::string& l) { return QuotedText(l); }) + "}";
+  return "{\"seed\":" + std::to_string(*seed.seed) +
+         ",\"notes\":" + Array(seed.notes, [](const std::string& n) { return QuotedText(n); }) +
+         ",\"order\":" + Array(lines, [](const std::string& l) { return QuotedText(l); }) + "}";
 }
 
 // ---- Colours
@@ -366,8 +377,8 @@ std::string ColoursJson(uint32_t seed) {
   rows.push_back({"RandomizeVehicleColours",
                   c.RandomizeVehicleColours ? "random paint" : "the game's own paint",
                   c.RandomizeVehicleColours ? RandomSwatches(false) : "[]"});
-  const char* hud = !c.RandomizeHUDColours   ? "the game's own colours"
-                    : c.RainbowHUDColours    ? "cycling through the rainbow"
+  const char* hud = !c.RandomizeHUDColours      ? "the game's own colours"
+                    : c.RainbowHUDColours       ? "cycling through the rainbow"
                     : c.VibrantStaticHUDColours ? "one vivid colour per colour of the game"
                                                 : "one random colour per colour of the game";
   rows.push_back({"RandomizeHUDColours", hud,
@@ -388,10 +399,10 @@ std::string ColoursJson(uint32_t seed) {
   };
   for (const Effect& e : effects)
     rows.push_back({e.setting,
-                    !e.on      ? "the game's own colours"
+                    !e.on     ? "the game's own colours"
                     : e.still ? "one random colour each"
                               : "cycling through the rainbow",
-                    !e.on      ? "[]"
+                    !e.on     ? "[]"
                     : e.still ? RandomSwatches(false)
                               : RainbowSwatches(200, 40, 40)});
   return Array(rows, [](const ColourRow& r) {
@@ -452,11 +463,15 @@ std::string PresetsJson() {
 
 // ---- Answers
 
+// A number 0 to 2^32 - 1 as its 32 bits; 0 for anything else.
+uint32_t Word(const Json& v) {
+  if (v.kind != Json::Kind::kNumber || !(v.number >= 0 && v.number <= 4294967295.0)) return 0;
+  return static_cast<uint32_t>(v.number);
+}
+
 uint32_t Number(const Json& request, std::string_view name) {
   const Json* v = request.Get(name);
-  if (v == nullptr || v->kind != Json::Kind::kNumber || v->number < 0 || v->number > 4294967295.0)
-    return 0;
-  return static_cast<uint32_t>(v->number);
+  return v != nullptr ? Word(*v) : 0;
 }
 
 // Everything the page shows for `state`. `opened`: the text it came from,
@@ -475,8 +490,8 @@ std::string View(const SettingsState& state, const std::string* opened, uint32_t
     out += ",\"file_error\":" + QuotedText(std::get<CodeError>(file).message);
   }
   out += ",\"warnings_of\":" + std::string(opened != nullptr ? "\"opened\"" : "\"saved\"");
-  out += ",\"warnings\":" + WarningsJson(opened != nullptr ? ExplainConfig(*opened)
-                                                           : saved_warnings);
+  out +=
+      ",\"warnings\":" + WarningsJson(opened != nullptr ? ExplainConfig(*opened) : saved_warnings);
   out += ",\"notes\":" + (saved != nullptr ? NotesJson(*saved, saved_warnings) : "{}");
   ApplySettings(state);
   out += ",\"missions\":" + MissionsJson();
@@ -520,17 +535,20 @@ std::string Answer(std::string_view request_text) {
   if (name == "set") {
     const Json* key_name = request.Get("key");
     const Json* value = request.Get("value");
-    const SettingKey* key =
-        key_name != nullptr && key_name->kind == Json::Kind::kString ? KeyNamed(key_name->text)
-                                                                     : nullptr;
+    const SettingKey* key = key_name != nullptr && key_name->kind == Json::Kind::kString
+                                ? KeyNamed(key_name->text)
+                                : nullptr;
     if (key == nullptr || value == nullptr) return Error("set takes a key and a value");
     SettingValue v;
-    if (value->kind == Json::Kind::kBool) v = value->boolean;
-    else if (value->kind == Json::Kind::kString) v = value->text;
+    if (value->kind == Json::Kind::kBool)
+      v = value->boolean;
+    else if (value->kind == Json::Kind::kString)
+      v = value->text;
     else if (value->kind == Json::Kind::kNumber && value->number >= -2147483648.0 &&
              value->number <= 2147483647.0 && value->number == static_cast<int32_t>(value->number))
       v = static_cast<int32_t>(value->number);
-    else return Error("the value is not one a setting takes");
+    else
+      return Error("the value is not one a setting takes");
     return View(ChangeSetting(state, *key, v), nullptr, colour_seed);
   }
   if (name == "new-seed") {
@@ -538,13 +556,10 @@ std::string Answer(std::string_view request_text) {
     std::array<uint32_t, 2 * kSeedPhraseWordCount> r{};
     if (random == nullptr || random->kind != Json::Kind::kArray || random->items.size() != r.size())
       return Error("new-seed takes six random numbers");
-    for (size_t i = 0; i < r.size(); ++i)
-      r[i] = random->items[i].kind == Json::Kind::kNumber
-                 ? static_cast<uint32_t>(static_cast<uint64_t>(random->items[i].number))
-                 : 0;
-    SettingsState s = ChangeSetting(
-        state, *KeyNamed("MissionCustomSeed"),
-        SeedPhrase(std::span<const uint32_t, kSeedPhraseWordCount>(r.data(), kSeedPhraseWordCount)));
+    for (size_t i = 0; i < r.size(); ++i) r[i] = Word(random->items[i]);
+    SettingsState s = ChangeSetting(state, *KeyNamed("MissionCustomSeed"),
+                                    SeedPhrase(std::span<const uint32_t, kSeedPhraseWordCount>(
+                                        r.data(), kSeedPhraseWordCount)));
     ApplySettings(s);
     const bool pickups = PickupConfig.PickupsRandomizer;
     ResetSettings();
@@ -562,7 +577,7 @@ std::string Answer(std::string_view request_text) {
 
 // The page's one call: a request as JSON in, the answer as JSON out (valid
 // until the next call).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* hqx_call(const char* request) {
+extern "C" HQX_PAGE_EXPORT const char* hqx_call(const char* request) {
   static std::string answer;
   answer = Answer(request);
   return answer.c_str();
