@@ -18,7 +18,7 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
-  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386 \
+  wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
   emscripten python3 chromium chromium-driver python3-selenium
 
 # Our sources, in the project's clang-format style.
@@ -84,17 +84,29 @@ page: build/page/.configured packages
 	MAKEFLAGS= MAKELEVEL= $(EMSCRIPTEN_ENV) cmake --build build/page -j$(NPROC)
 
 # The shipped files: stripped binaries, the default configuration with CR LF
-# line ends and no final line end, and the archive for players.
+# line ends and no final line end, the players' README.txt made from the
+# README's players' sections, the settings page, and the archive for
+# players, which holds exactly the plug-in and the data folder with the
+# tool and the page inside.
+PACKAGE_FILES := harlequinox.asi harlequinox/config.cfg harlequinox/harlequinox.exe \
+  harlequinox/README.txt harlequinox/settings.html
 dist: windows tool page
 	mkdir -p dist/windows/harlequinox dist/linux
+	rm -f dist/windows/harlequinox.exe
 	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.asi build/windows/harlequinox.asi
-	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.exe build/windows/harlequinox.exe
+	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox/harlequinox.exe build/windows/harlequinox.exe
 	strip --strip-all -o dist/linux/harlequinox build/tool/harlequinox
 	build/tool/harlequinox default-config >dist/windows/harlequinox/config.lf
 	perl -pe 's/\n/\r\n/' dist/windows/harlequinox/config.lf >dist/windows/harlequinox/config.cfg
 	rm -f dist/windows/harlequinox/config.lf dist/harlequinox-windows.zip
+	perl tools/players_readme.pl README.md >dist/windows/harlequinox/README.txt
 	cp build/page/settings.html dist/windows/harlequinox/settings.html
-	cd dist/windows && zip -q -X -r ../harlequinox-windows.zip harlequinox.asi harlequinox
+	cd dist/windows && zip -q -X -D ../harlequinox-windows.zip $(PACKAGE_FILES)
+	@listed=$$(unzip -Z1 dist/harlequinox-windows.zip | sort | tr '\n' ' '); \
+	expected=$$(printf '%s\n' $(PACKAGE_FILES) | sort | tr '\n' ' '); \
+	if [ "$$listed" != "$$expected" ]; then \
+	  echo "dist: the archive holds $$listed, not $$expected" >&2; exit 1; \
+	fi
 	@echo "dist: $$(cd dist && find . -type f | sort | tr '\n' ' ')"
 
 # Every suite runs, even after one has failed; the exit code tells.

@@ -31,7 +31,8 @@ include(GoogleTest)
 file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*.cpp)
 add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} tools/harlequinox/quoting.cpp
   tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
-  tools/harlequinox/settings_words.cpp tools/harlequinox/edit_distance.cpp)
+  tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
+  tools/harlequinox/edit_distance.cpp)
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
@@ -84,7 +85,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_target(config_reader_fuzz SOURCES src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(executable_reader_fuzz SOURCES tools/harlequinox/pe_image.cpp
-    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(settings_code_fuzz
     SOURCES tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)

@@ -91,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       entries = input.blocks.emplace_back(std::move(block)).get();
     }
     CopyTextTable(builder, entries, count, [&](uint32_t p) { return input.TextAt(p); });
+    // What the fill and the lookup tell tables apart by, read within the entries.
+    const int16_t held = entries != nullptr && count > 0 ? count : 0;
+    Require(KeysOfTextTable(entries, count).count == held);
+    Require(MarkOfTextTable(entries, count).count == held);
     if (entries == nullptr) continue;
     for (int16_t i = 0; i < count; ++i) {
       const uint8_t* entry = entries + static_cast<size_t>(i) * kTextEntrySize;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <string>
 
 #include "characters/character_host.h"
 #include "host/call_forms.h"
@@ -39,11 +40,24 @@ std::set<int32_t>& Requested() {
   return models;
 }
 
-// As the host names a record when it loads a model by name into the slot.
+// The first bytes of a name the loaders are given, at most the 21 of a
+// record's field, so that a name ending at a page without access is read
+// only as far as a loader copies it.
+std::string LoaderName(const char* name) {
+  if (name == nullptr) return "(null)";
+  size_t n = 0;
+  while (n < 21 && name[n] != '\0') ++n;
+  return std::string(name, n);
+}
+
+// As the host names a record when it loads a model by name into the slot:
+// the name and its terminator, at most 21 bytes.
 void NameRecord(int32_t slot, const char* name) {
-  if (slot < 0 || slot >= kModelRecordCount || TableEntry(slot) == 0) return;
-  const size_t n = std::min(std::strlen(name) + 1, size_t{21});
-  std::memcpy(reinterpret_cast<char*>(uintptr_t{TableEntry(slot)}) + host::kModelInfoName, name, n);
+  if (name == nullptr || slot < 0 || slot >= kModelRecordCount || TableEntry(slot) == 0) return;
+  const std::string copied = LoaderName(name);
+  const size_t n = std::min(copied.size() + 1, size_t{21});
+  std::memcpy(reinterpret_cast<char*>(uintptr_t{TableEntry(slot)}) + host::kModelInfoName,
+              copied.c_str(), n);
 }
 
 void* HOST_MEMBER ConstructCivilian(void* object, uint32_t type, uint32_t model) {
@@ -59,14 +73,14 @@ void* HOST_MEMBER ConstructCop(void* object, uint32_t type, uint32_t second) {
 uint32_t HOST_PLAIN LoadSpecialModel(int32_t slot, const char* name, uint32_t third) {
   RecordHostCall(host::kLoadSpecialModel, nullptr,
                  {static_cast<uint32_t>(slot), Bits(name), third});
-  NameCalls().push_back({host::kLoadSpecialModel, name});
+  NameCalls().push_back({host::kLoadSpecialModel, LoaderName(name)});
   NameRecord(slot, name);
   return kLoadSpecialResult;
 }
 
 uint32_t HOST_MEMBER DressPlayer(void* player, const char* name) {
   RecordHostCall(host::kDressPlayer, player, {Bits(name)});
-  NameCalls().push_back({host::kDressPlayer, name});
+  NameCalls().push_back({host::kDressPlayer, LoaderName(name)});
   NameRecord(0, name);
   return kDressPlayerResult;
 }
@@ -78,7 +92,7 @@ uint32_t HOST_PLAIN FadeStep() {
 
 uint32_t HOST_PLAIN LoadPlayerModel(const char* name) {
   RecordHostCall(host::kLoadPlayerModel, nullptr, {Bits(name)});
-  NameCalls().push_back({host::kLoadPlayerModel, name});
+  NameCalls().push_back({host::kLoadPlayerModel, LoaderName(name)});
   NameRecord(0, name);
   return kLoadPlayerModelResult;
 }

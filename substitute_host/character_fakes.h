@@ -51,8 +51,9 @@ void RunScript(const char* name);
 // A script thread named `name`, to pass as ECX.
 void* NamedScript(const char* name);
 
-// The texts the loaders by name were given, copied at the call: 0x40AA60
-// (the name argument), 0x4EF030 and 0x4AE8C0. In call order.
+// The texts the loaders by name were given, copied at the call up to their
+// terminator, at most 21 bytes ("(null)" for none): 0x40AA60 (the name
+// argument), 0x4EF030 and 0x4AE8C0. In call order.
 struct NameCall {
   uint32_t routine;
   std::string name;

@@ -110,6 +110,28 @@ void PlaceRoutine(uint32_t routine, uintptr_t fake) {
   PlaceRelative(routine, 0xE9, fake);
 }
 
+uint8_t* BeforeGuardPage(size_t size) {
+  constexpr size_t kPage = 0x1000;
+  const size_t pages = (size + kPage - 1) / kPage;
+  void* region = mmap(nullptr, (pages + 1) * kPage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) std::abort();
+  auto* base = static_cast<uint8_t*>(region);
+  mprotect(base + pages * kPage, kPage, PROT_NONE);
+  return base + pages * kPage - size;
+}
+
+char* AtPageEnd(std::string_view bytes, bool writable) {
+  uint8_t* at = BeforeGuardPage(bytes.size());
+  std::memcpy(at, bytes.data(), bytes.size());
+  if (!writable) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(at) & ~uintptr_t{0xFFF};
+    mprotect(reinterpret_cast<void*>(first), reinterpret_cast<uintptr_t>(at + bytes.size()) - first,
+             PROT_READ);
+  }
+  return reinterpret_cast<char*>(at);
+}
+
 uintptr_t RelativeTarget(uintptr_t address) {
   int32_t displacement;
   std::memcpy(&displacement, reinterpret_cast<const void*>(address + 1), 4);

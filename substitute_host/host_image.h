@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace substitute {
 
@@ -40,6 +41,15 @@ template <typename F>
 inline void PlaceRoutine(uint32_t routine, F* fake) {
   PlaceRoutine(routine, reinterpret_cast<uintptr_t>(fake));
 }
+
+// Memory outside the host's range that ends where a page without access
+// begins, as host data may: a read or write past its end faults the test.
+// Each call maps fresh pages, kept for the rest of the process.
+uint8_t* BeforeGuardPage(size_t size);
+// `bytes` copied to end where a page without access begins. With
+// `writable` false, their own pages are read-only too, so that any write to
+// them faults.
+char* AtPageEnd(std::string_view bytes, bool writable = true);
 
 // The destination of the rel32 CALL or JMP at `address`.
 uintptr_t RelativeTarget(uintptr_t address);

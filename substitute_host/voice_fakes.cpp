@@ -1,10 +1,8 @@
 #include "substitute_host/voice_fakes.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,7 +21,6 @@ namespace {
 uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 constexpr int32_t kLineCount = 1224;
-constexpr size_t kPage = 0x1000;
 
 // Strings the host's tables point to live as long as the process.
 std::deque<std::string>& Names() {
@@ -33,17 +30,6 @@ std::deque<std::string>& Names() {
 std::deque<std::u16string>& Texts() {
   static std::deque<std::u16string> texts;
   return texts;
-}
-
-// `size` bytes that end where a protected page begins.
-uint8_t* BeforeGuardPage(size_t size) {
-  const size_t pages = (size + kPage - 1) / kPage;
-  void* region = mmap(nullptr, (pages + 1) * kPage, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (region == MAP_FAILED) std::abort();
-  auto* base = static_cast<uint8_t*>(region);
-  mprotect(base + pages * kPage, kPage, PROT_NONE);
-  return base + pages * kPage - size;
 }
 
 struct LaidOutTable {
@@ -134,12 +120,6 @@ void SetMissionTextTable(const std::string& name, const TextTable& table) {
 std::vector<std::string>& MissionTextLoads() {
   static std::vector<std::string> loads;
   return loads;
-}
-
-const char* AtPageEnd(const std::string& bytes) {
-  uint8_t* at = BeforeGuardPage(bytes.size());
-  std::memcpy(at, bytes.data(), bytes.size());
-  return reinterpret_cast<const char*>(at);
 }
 
 void LayOutVoiceFakes() {

@@ -55,7 +55,4 @@ void SetMissionTextTable(const std::string& name, const TextTable& table);
 // The names 0x585150 was asked for, in order (also in the call log).
 std::vector<std::string>& MissionTextLoads();
 
-// `bytes` copied so that they end where a protected page begins.
-const char* AtPageEnd(const std::string& bytes);
-
 }  // namespace substitute

@@ -25,9 +25,9 @@ constexpr uint32_t kKeepCivilianModels = 0xA10A72;  // int16, 1: civilians keep 
 constexpr uint32_t kFadeLevel = 0xA10B16;           // uint8, 255 when fully faded
 
 // A model information record holds the model's name at +4. Assumed: the
-// plug-in owns only the 21 bytes there (and reads +0x28); neither the
-// record's size nor the table's length is known, so nothing past +4+21 is
-// written and only slots from 0 up are looked up.
+// plug-in owns only the 21 bytes there (and reads +0x28); the record's size
+// is not known, so nothing past +4+21 is written, and only slots inside the
+// host's model table (kModelCount) are looked up.
 constexpr uint32_t kModelInfoName = 0x04;
 constexpr uint32_t kPlayerModelSlot = 0;
 

@@ -35,19 +35,26 @@ constexpr uint32_t kSpecialModelSites[] = {0x409A42, 0x4565D2};  // 0x40AA60
 // randomizer's candidates for a special name. Both keys are read at every
 // call.
 void HOST_PLAIN SpecialModelCall(int32_t slot, const char* name, uint32_t third) {
+  if (name == nullptr) {
+    host::CallPlain<void>(host::kLoadSpecialModel, slot, name, third);
+    return;
+  }
   const characters::SavedName requested(name);
   const char* chosen = name;
   bool from_group = false;
   if (CutsceneConfig.CutsceneRandomizer && CutsceneModelsLoaded) {
-    const std::span<const std::string_view> group = CutsceneGroups.GroupOf(name);
+    // One byte past the longest listed name tells a longer name apart.
+    const std::string_view asked =
+        characters::HostNameWithin(name, CutsceneGroups.LongestName() + 1);
+    const std::span<const std::string_view> group = CutsceneGroups.GroupOf(asked);
     if (!group.empty()) {
       chosen =
           group[static_cast<size_t>(RandomInt(0, static_cast<int32_t>(group.size()) - 1))].data();
       from_group = true;
     }
   }
-  if (!from_group && PedConfig.PedRandomizer && !PedSpecialCandidates.empty() &&
-      IsSpecialModelName(name))
+  if (!from_group && PedConfig.PedRandomizer && !PedSpecialCandidates.empty() && requested.whole &&
+      IsSpecialModelName(requested.view()))
     chosen = PedSpecialCandidates.Draw().data();
   host::CallPlain<void>(host::kLoadSpecialModel, slot, chosen, third);
   host::CallPlain<void>(host::kLoadRequestedModels, int32_t{0});

@@ -15,6 +15,7 @@ void CutsceneGroupList::Clear() {
   text_.reset();
   names_.clear();
   group_ends_.clear();
+  longest_ = 0;
 }
 
 void CutsceneGroupList::Read(std::string_view text) {
@@ -53,6 +54,7 @@ void CutsceneGroupList::Read(std::string_view text) {
       std::copy(name.begin(), name.end(), out);
       out[name.size()] = '\0';
       names_.emplace_back(out, name.size());
+      longest_ = std::max(longest_, name.size());
       out += name.size() + 1;
     });
     close_group();

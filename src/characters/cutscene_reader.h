@@ -64,6 +64,8 @@ class CutsceneGroupList {
   size_t GroupCount() const { return group_ends_.size(); }
   std::span<const std::string_view> Group(size_t g) const;
   size_t NameCount() const { return names_.size(); }
+  // The length of the longest name; 0 without names.
+  size_t LongestName() const { return longest_; }
   // The first group holding a name equal to `name`; empty when none does.
   std::span<const std::string_view> GroupOf(std::string_view name) const;
 
@@ -71,4 +73,5 @@ class CutsceneGroupList {
   std::unique_ptr<char[]> text_;
   std::vector<std::string_view> names_;
   std::vector<size_t> group_ends_;  // per group, the index after its last name
+  size_t longest_ = 0;
 };

@@ -33,14 +33,6 @@ bool InCubanMission() { return host::RunningScriptIs("cuban2") || host::RunningS
 // The running script matters only for requests of 85 and 86.
 bool CubanRuleApplies(int32_t model) { return (model == 85 || model == 86) && InCubanMission(); }
 
-// True when the model's load state says loaded (its record may still be
-// missing: IsModelReady tests both).
-bool ModelLoaded(int32_t model) {
-  return host::Var<uint8_t>(host::kModelLoadStates +
-                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                            host::kModelLoadStateLoaded) == 1;
-}
-
 // The first ready model of up to 21 draws; -1 when none was ready.
 int32_t ReadyRandomPedModel(int32_t model) {
   const bool cuban = CubanRuleApplies(model);
@@ -107,8 +99,9 @@ void* HOST_MEMBER CivilianFixCall(void* object, uint32_t type, int32_t model) {
 // random kind of officer whose model can be loaded now.
 void* HOST_MEMBER CopCall(void* object, uint32_t type, uint32_t second) {
   const PoliceKind& kind = RandomPoliceKind();
-  if (!ModelLoaded(kind.model)) LoadModelNow(kind.model);
-  const bool keep = !ModelLoaded(kind.model) || !IsModelReady(kind.model) ||
+  // The load state alone says loaded; IsModelReady also tests the record.
+  if (!IsModelLoaded(kind.model)) LoadModelNow(kind.model);
+  const bool keep = !IsModelLoaded(kind.model) || !IsModelReady(kind.model) ||
                     type == kKeptOfficerType || (type == 0 && host::RunningScriptIs("protec3"));
   host::CallMember<void*>(host::kConstructCop, object, keep ? type : kind.type, second);
   return object;

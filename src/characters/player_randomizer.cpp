@@ -38,12 +38,13 @@ bool ScriptNamed(const void* script, const char* name) {
 // Replaces the host's dressing of the player at four sites: the player gets
 // a random candidate, and model 0's record the outfit name the host asked.
 uint32_t HOST_MEMBER PlayerOutfitCall(void* player, const char* name) {
+  if (name == nullptr) return host::CallMember<uint32_t>(host::kDressPlayer, player, name);
   const characters::SavedName requested(name);
   const std::string_view pick = PlayerCandidates.Draw();
   const uint32_t result = host::CallMember<uint32_t>(host::kDressPlayer, player, pick.data());
   host::CallPlain<void>(host::kLoadRequestedModels, int32_t{0});
   characters::WriteNameWithTerminator(host::kPlayerModelSlot, requested.bytes,
-                                      requested.size_with_terminator);
+                                      requested.size_with_terminator());
   return result;
 }
 

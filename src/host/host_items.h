@@ -29,12 +29,24 @@ constexpr uint32_t kPlayerEntity = 0x4BC1B0;  // plain (), the vehicle while dri
 constexpr uint32_t kOpenFile = 0x48DF90;
 constexpr uint32_t kCloseFile = 0x48DEA0;
 
+// Reads one block of a save game back: plain (bytes, count). A load drops
+// every script thread and is assumed to bring back the save's own world,
+// its buildings and objects as they were saved, with none of the plug-in's
+// changes to them since.
+constexpr uint32_t kReadSaveBlock = 0x530340;
+
 // Variables.
 constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index
 constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index
 constexpr uint32_t kRunningScript = 0x975338;     // pointer to the running script thread
 constexpr uint32_t kScriptParameters = 0x7D7438;  // 32-bit slots of the current command
 
+// The host's two model tables, the loading states and the information
+// pointers, have entries for the model indices 0 to kModelCount - 1
+// (assumed; the keycard's 508 among them). No index outside is read.
+constexpr int32_t kModelCount = 5500;
+// True when `model` has entries in the host's model tables.
+constexpr bool IsInModelTable(int32_t model) { return model >= 0 && model < kModelCount; }
 constexpr size_t kModelLoadStateSize = 20;
 constexpr uint32_t kModelLoadStateLoaded = 8;  // byte, 1 when loaded
 constexpr uint32_t kModelInfoReadyField = 0x28;
@@ -77,8 +89,11 @@ bool RunningScriptIs(const char* name);
 
 }  // namespace host
 
+// True when `model`'s loading state is 1; false outside the host's tables.
+bool IsModelLoaded(int32_t model);
 // True when `model` is loaded and, for a character or vehicle model, has its
-// model information in place.
+// model information in place; false outside the host's tables.
 bool IsModelReady(int32_t model);
-// Requests `model` and has the host load every requested model now.
+// Requests `model` and has the host load every requested model now; a
+// model outside the host's tables is never requested.
 void LoadModelNow(int32_t model);

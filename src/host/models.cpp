@@ -8,12 +8,15 @@ bool IsCharacterOrVehicle(int32_t model) {
 }
 }  // namespace
 
+bool IsModelLoaded(int32_t model) {
+  if (!host::IsInModelTable(model)) return false;
+  return host::Var<uint8_t>(host::kModelLoadStates +
+                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
+                            host::kModelLoadStateLoaded) == 1;
+}
+
 bool IsModelReady(int32_t model) {
-  if (model < 0) return false;
-  const auto* state =
-      reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(host::kModelLoadStates) +
-                                       static_cast<uint32_t>(model) * host::kModelLoadStateSize);
-  if (state[host::kModelLoadStateLoaded] != 1) return false;
+  if (!IsModelLoaded(model)) return false;
   if (!IsCharacterOrVehicle(model)) return true;
   const uint32_t info =
       host::Var<uint32_t>(host::kModelInfoTable + static_cast<uint32_t>(model) * 4);
@@ -22,6 +25,7 @@ bool IsModelReady(int32_t model) {
 }
 
 void LoadModelNow(int32_t model) {
+  if (!host::IsInModelTable(model)) return;
   host::CallPlain<void>(host::kRequestModel, model, int32_t{0});
   host::CallPlain<void>(host::kLoadRequestedModels, int32_t{0});
 }

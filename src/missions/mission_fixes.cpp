@@ -105,12 +105,6 @@ void *FirstInPool(uint32_t pool_variable, uint32_t entry_size, Match match) {
 
 constexpr bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
-bool ModelLoaded(int32_t model) {
-  return host::Var<uint8_t>(host::kModelLoadStates +
-                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                            host::kModelLoadStateLoaded) == 1;
-}
-
 void SetEntityPosition(void *e, float x, float y, float z) {
   host::Field<float>(e, host::kEntityX) = x;
   host::Field<float>(e, host::kEntityY) = y;
@@ -148,9 +142,9 @@ void StartStepsFor72To74() {
 // near the depot.
 void CreateTaxiWarVehicle() {
   constexpr int32_t kTaxi = 216;
-  if (!ModelLoaded(kTaxi)) {
+  if (!IsModelLoaded(kTaxi)) {
     LoadModelNow(kTaxi);
-    if (!ModelLoaded(kTaxi)) return;
+    if (!IsModelLoaded(kTaxi)) return;
   }
   if (!IsModelReady(kTaxi)) return;
   RunScriptCommand(kCreateVehicle, {kTaxi, -1005.5f, 195.7f, 11.4f});
@@ -174,19 +168,23 @@ uint32_t DeleteStandInAndRequestScene(const WorldPosition *p) {
 
 // --- Handlers -------------------------------------------------------------
 
-// Replaces the host's call of 0x4F58C0 on a character at 0x62EFD3.
+// Replaces the host's call of 0x4F58C0 on a character at 0x62EFD3: while
+// one of 67 to 71 runs in another's place, the player's state is its own.
 uint32_t HOST_MEMBER PlayerCheckCall(host::CPed *character) {
   const uint32_t result = host::CallMember<uint32_t>(kPlayerCheck, character);
-  if (InRange(ReplacementMission, 67, 71) &&
+  if (ReplacementRunning() && InRange(ReplacementMission, 67, 71) &&
       host::CallMember<uint8_t>(host::kIsPlayer, character) != 0)
     PlayerStateFix();
   return result;
 }
 
 // Replaces the host's call of 0x42ADF0 at 0x637F0A: the point where the
-// player is put, which follows the requested mission.
+// player is put, which follows the requested mission; none is put while
+// one of 67 to 71 runs in the place of a mission outside them.
 uint32_t HOST_PLAIN PlacePointCall(float x, float y, float z, float heading) {
-  if (InRange(ReplacementMission, 67, 71) && !InRange(RequestedMission, 67, 71)) return 0;
+  if (ReplacementRunning() && InRange(ReplacementMission, 67, 71) &&
+      !InRange(RequestedMission, 67, 71))
+    return 0;
   if (const MissionPlace *place = FindRequestedPlace(RequestedMission))
     return host::CallPlain<uint32_t>(kPlacePoint, place->x, place->y, place->z, place->heading);
   return host::CallPlain<uint32_t>(kPlacePoint, x, y, z, heading);
@@ -290,9 +288,11 @@ uint32_t HOST_MEMBER ObjectCommandCall(void *script, uint32_t a, uint32_t b) {
 }
 
 // Replaces the host's call of 0x40AF60 (prepare the scene around a point) at
-// 0x45AA2C; some points need the area, the level or an object seen to first.
+// 0x45AA2C; some points need the area, the level or an object seen to
+// first, the objects only while the mission they are for runs.
 uint32_t HOST_PLAIN SceneRequestCall(const WorldPosition *p) {
   if (p == nullptr) return RequestScene(p);
+  const bool running = ReplacementRunning();
   const auto at = [p](int32_t x, int32_t y, int32_t z) {
     return TruncatesTo(p->x, x) && TruncatesTo(p->y, y) && TruncatesTo(p->z, z);
   };
@@ -301,16 +301,17 @@ uint32_t HOST_PLAIN SceneRequestCall(const WorldPosition *p) {
   } else if (at(417, 1182, 18)) {
     host::Var<int32_t>(kArea) = 4;
     host::CallPlain<uint32_t>(kAreaRoutine, int32_t{4});
-  } else if (ReplacementMission == 16 && at(-282, -511, 11)) {
+  } else if (running && ReplacementMission == 16 && at(-282, -511, 11)) {
     LowerObject(false);
-  } else if (ReplacementMission == 52 && at(-378, -596, 24)) {
+  } else if (running && ReplacementMission == 52 && at(-378, -596, 24)) {
     if (ObjectLowered) {
       RestoreObject();
       return RequestScene(p);
     }
     if (host::ScriptVariable(kStoryProgress) != 1) return DeleteStandInAndRequestScene(p);
   }
-  if (RequestedMission == 16 && ReplacementMission != 16) return DeleteStandInAndRequestScene(p);
+  if (running && RequestedMission == 16 && ReplacementMission != 16)
+    return DeleteStandInAndRequestScene(p);
   return RequestScene(p);
 }
 
@@ -423,6 +424,12 @@ void RandomiseAfterMission52() {
 void StartFixes(int32_t r) {
   if (r == 51) SetMission51Variables();
   if (InRange(r, 72, 74)) StartStepsFor72To74();
+}
+
+void ForgetMissionEndSteps() {
+  BuildingSwapPending = false;
+  ObjectLowered = false;
+  FinaleObjectPending = false;
 }
 
 void HandOverFixesBeforeReturn() {

@@ -15,6 +15,10 @@ void HandOverFixesAfterReturn();
 // variable 0x5CC).
 void TerminationFixes();
 
+// Clears the three flags below: the mission they were kept for has ended
+// with its thread (a load, a new game).
+void ForgetMissionEndSteps();
+
 // While "cuban2" ran, a building of model 1683 was given model 1682.
 extern bool BuildingSwapPending;
 // The object held in script variable 0x1BF4 has been lowered out of sight.

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "frame/patching.h"
+#include "frame/play_events.h"
 #include "host/call_forms.h"
 #include "host/host_items.h"
 #include "missions/mission_fixes.h"
@@ -161,6 +162,11 @@ bool LoadMissionCode(int32_t m) {
   return false;
 }
 
+void EndWatch() {
+  WatchedThread = nullptr;
+  AnnounceAttemptEnd();
+}
+
 // Thread t reached r's pass point (its position was moved one byte before
 // the mission area). Runs m's completion code in t from the next command on.
 void HandOver(void* t, uint32_t pass_point) {
@@ -206,14 +212,14 @@ void CheckWatchedThread(void* t) {
       ExecuteCommand(t);
       std::memcpy(MissionArea(), SavedMissionCode, kMissionAreaSize);
       CompletionRun = false;
-      WatchedThread = nullptr;
+      EndWatch();
     }
   }
 
   if (OpcodeAt(p) == kEndScript) {
     ResetMissionStateVariable();
     TerminationFixes();
-    WatchedThread = nullptr;
+    EndWatch();
   }
 
   if (CompletionRun) return;
@@ -263,9 +269,11 @@ uint32_t HOST_MEMBER MissionCommandCall(void* thread) {
 }  // namespace
 
 void StopWatchingMission() {
-  WatchedThread = nullptr;
   CompletionRun = false;
+  EndWatch();
 }
+
+bool ReplacementRunning() { return WatchedThread != nullptr; }
 
 void SetAreaZeroExtras() {
   host::Var<float>(kAreaZeroScale) = 1.0f;

@@ -20,6 +20,7 @@ void TeleportPlayer(const WorldPosition& p, int32_t level, int32_t r);
 void ReturnToRequestedMission(int32_t m);
 // Ends the watch of the current randomized mission's thread, for when the
 // host drops every script thread (a save game is loaded, a new game starts).
+// Like every end of the watch, it announces the end of the attempt.
 void StopWatchingMission();
 
 // The script thread of the current randomized mission; null when none is

@@ -6,6 +6,7 @@
 #include "frame/settings.h"
 #include "host/call_forms.h"
 #include "host/host_items.h"
+#include "missions/mission_fixes.h"
 #include "missions/mission_handover.h"
 #include "missions/mission_order.h"
 #include "missions/mission_sites.h"
@@ -22,7 +23,6 @@ constexpr uint32_t kMissionLaunchSite = 0x608C27;  // in the mission launch comm
 constexpr uint32_t kSaveBlockSite = 0x61D272;
 constexpr uint32_t kLoadBlockSite = 0x61C362;
 constexpr uint32_t kWriteSaveBlock = 0x5303D0;  // plain (buffer, uint32_t* count)
-constexpr uint32_t kReadSaveBlock = 0x530340;   // plain (bytes, count)
 
 // The launch command's parameters; entry 0 is the mission id. A fixed host
 // data address, never rebased.
@@ -35,6 +35,18 @@ bool MissionIsForced() {
   return MissionConfig.ForcedMission >= 2 && MissionConfig.ForcedMission <= kLastOrderedMission;
 }
 
+// A load or a new game drops every script thread, and the mission that ran
+// ends with them: no replacement runs in the save or in the new game, and
+// the save brings back its own buildings and objects, so nothing is left
+// for the end of a mission to put right.
+void EndMissionWithItsThreads() {
+  StopWatchingMission();
+  RequestedMission = -1;
+  ReplacementMission = -1;
+  LaunchPending = false;
+  ForgetMissionEndSteps();
+}
+
 // Replaces the host's collection of the launch command's parameters at
 // 0x608C27: once the mission id is in the parameter array, swap it for the
 // mission that the order (or "ForcedMission") puts in its place.
@@ -44,7 +56,7 @@ uint32_t HOST_MEMBER MissionLaunchCall(void* thread, uint32_t a, uint32_t b) {
   // as a load does.
   if (LaunchedMission() == 1) {
     BuildMissionOrder(nullptr);
-    StopWatchingMission();
+    EndMissionWithItsThreads();
   }
   const int32_t m = LaunchedMission();
   RequestedMission = m;
@@ -76,11 +88,11 @@ uint32_t HOST_PLAIN SaveBlockCall(uint8_t* buffer, uint32_t* count) {
 // Replaces the host's reader of the same block at 0x61C362: a save written
 // with the plug-in restores its order, any other gets a fresh one.
 uint32_t HOST_PLAIN LoadBlockCall(const uint8_t* bytes, uint32_t count) {
-  const uint32_t result = host::CallPlain<uint32_t>(kReadSaveBlock, bytes, count);
+  const uint32_t result = host::CallPlain<uint32_t>(host::kReadSaveBlock, bytes, count);
   BuildMissionOrder(SaveTrailerAtEnd(bytes, count));
-  // The load drops every script thread, the watched one too; the host may
-  // give the same thread object to a script that is not randomized.
-  StopWatchingMission();
+  // The watched thread is dropped too; the host may give the same thread
+  // object to a script that is not randomized.
+  EndMissionWithItsThreads();
   return result;
 }
 

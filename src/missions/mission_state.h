@@ -13,6 +13,12 @@ extern int32_t ReplacementMission;
 // mission's script thread.
 extern bool LaunchPending;
 
+// True while the script of the mission launched in another's place runs:
+// from the start of its thread until the thread ends, its completion run
+// ends, a save game is loaded or a new game starts. The fixes that follow
+// which mission replaced which act only then.
+bool ReplacementRunning();
+
 // True for the 56 randomizable missions: 3..35, 51..65, 67..74.
 constexpr bool IsRandomizableMission(int32_t m) {
   return (m >= 3 && m <= 35) || (m >= 51 && m <= 65) || (m >= 67 && m <= 74);

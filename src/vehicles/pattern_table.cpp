@@ -226,9 +226,12 @@ VehicleOffset SpawnOffset(int32_t model, VehiclePosition pos, const VehicleHostA
     }
     return kNone;
   }
+  // Only a row without a position of its own: a row with one moves only
+  // the vehicles created at its place, by the choice made there.
   for (size_t j = 0; j < kPatternRowCount; ++j) {
     const VehiclePattern& other = kRows[j];
-    if (other.Model != model || other.AllowedTypes.empty() || other.OffsetTypes[0].empty())
+    if (other.Model != model || other.HasPosition() || other.AllowedTypes.empty() ||
+        other.OffsetTypes[0].empty())
       continue;
     if (IsHeliModel(Chosen[j]) && other.OffsetTypes[0] == "heli") return as_floats(other.Offset);
     return kNone;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frame/patching.h"
+#include "frame/play_events.h"
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "host/call_forms.h"
@@ -38,8 +39,17 @@ constexpr uint32_t kConditionFlagSite = 0x458A57;  // 0x463F00, member (result)
 constexpr int32_t kNoScriptAutomobile[] = {155, 165, 171, 178, 180, 181, 194, 195, 215, 231};
 constexpr int kAutomobileDraws = 21;
 
+// The models "bike1" created in the attempt at its mission now played. The
+// list is emptied when another script creates a vehicle and when the
+// attempt ends (its mission script ends, a load, a new game), so it holds
+// the creations of one script in one attempt: a handful of bikes, far below
+// the bound, which keeps every vehicle creation free of allocation. Past
+// the bound the first ones are kept, each a model "bike1" was given in this
+// attempt, so a model test still asks for one of its own vehicles.
 constinit std::array<int32_t, kBike1VehicleCapacity> Bike1List{};
 constinit size_t Bike1Count = 0;
+
+void ForgetBike1Vehicles() { Bike1Count = 0; }
 
 uint32_t* Slots() { return &host::Var<uint32_t>(host::kScriptParameters); }
 int32_t SlotInt(size_t i) { return static_cast<int32_t>(Slots()[i]); }
@@ -73,7 +83,7 @@ int32_t ModelOf(void* vehicle) { return host::EntityModel(vehicle); }
 
 void NoteBike1Vehicle(std::string_view name, int32_t model) {
   if (name != "bike1") {
-    Bike1Count = 0;
+    ForgetBike1Vehicles();
     return;
   }
   if (Bike1Count < Bike1List.size()) Bike1List[Bike1Count++] = model;
@@ -267,6 +277,7 @@ void InstallScriptVehicles() {
     static_assert(Lists(kScriptVehicleOtherPatches, host::kVehicleFlagByte));
     PatchHostBytes(host::kVehicleFlagByte, kOne, sizeof kOne);
     if (!PatternTableBuilt()) BuildPatternTable();
+    ListenForAttemptEnd(ForgetBike1Vehicles);
   }
   RedirectCall(ListedSite(kScriptVehicleCallSites, kConditionFlagSite), ConditionFlagCall);
   for (size_t i = kFirstGridSite; i < std::size(kScriptVehicleCallSites); ++i)

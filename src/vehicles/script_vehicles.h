@@ -13,6 +13,8 @@
 void InstallScriptVehicles();
 
 // The models the script "bike1" created since another script last created a
-// vehicle. Holds at most kBike1VehicleCapacity; later ones are not kept.
+// vehicle, in the attempt at a mission now played: emptied when its mission
+// script ends, a save game is loaded or a new game starts. Holds at most
+// kBike1VehicleCapacity; later ones are not kept.
 inline constexpr size_t kBike1VehicleCapacity = 256;
 std::span<const int32_t> Bike1Vehicles();

@@ -44,15 +44,9 @@ static_assert([] {
 
 constexpr int32_t kNoModel = -1;
 
-bool LoadStateIsLoaded(int32_t model) {
-  return host::Var<uint8_t>(host::kModelLoadStates +
-                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                            host::kModelLoadStateLoaded) == 1;
-}
-
 // Loads `model` unless its loading state already says it is loaded.
 void LoadUnlessLoaded(int32_t model) {
-  if (!LoadStateIsLoaded(model)) LoadModelNow(model);
+  if (!IsModelLoaded(model)) LoadModelNow(model);
 }
 
 // A loaded model that traffic accepts, in at most 21 draws; nothing when
@@ -162,7 +156,7 @@ uint32_t HOST_PLAIN VehiclePlacementCall(void* vehicle) {
 // 0x53AC31: the model follows the crew member's type, loaded first.
 uint32_t HOST_PLAIN VehicleCrewCall(int32_t type, int32_t model, uint32_t c, uint32_t d) {
   model = CrewModel(type, model);
-  if (model >= 0) LoadUnlessLoaded(model);
+  LoadUnlessLoaded(model);
   return host::CallPlain<uint32_t>(wv::kCreateCharacter, type, model, c, d);
 }
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-uint8_t LoadState(int32_t model) {
-  return host::Var<uint8_t>(host::kModelLoadStates +
-                            static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-                            host::kModelLoadStateLoaded);
-}
-
 // The model information record of a vehicle model, or null.
 const uint8_t* VehicleModelInfo(int32_t model) {
   if (!IsVehicleModel(model)) return nullptr;
@@ -63,7 +57,7 @@ std::optional<int32_t> RandomLoadedVehicle() {
 
 int32_t MakeModelReady(int32_t chosen, int32_t requested) {
   if (!IsKnownModel(chosen)) return requested;
-  if (LoadState(chosen) != 1) LoadModelNow(chosen);
+  if (!IsModelLoaded(chosen)) LoadModelNow(chosen);
   return IsModelReady(chosen) ? chosen : requested;
 }
 

@@ -3,6 +3,7 @@
 // code as the handler on any bytes.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,52 @@ void CopyTextTable(TextCacheBuilder& builder, const uint8_t* entries, int16_t co
     std::memcpy(&text, entry, sizeof text);
     builder.Add(reinterpret_cast<const char*>(entry + kTextEntryKeyOffset), text_at(text));
   }
+}
+
+// A table as the fill tells one load of it from another: its count and a
+// hash of every key (read within its 8 bytes). Two loads of the same table
+// have the same keys wherever the host puts them. An empty table (null
+// entries, a count of zero or less) is {0, 0}.
+struct TextTableKeys {
+  int16_t count = 0;
+  uint32_t hash = 0;
+  bool operator==(const TextTableKeys&) const = default;
+};
+TextTableKeys KeysOfTextTable(const uint8_t* entries, int16_t count);
+
+// A mark of a table cheap enough to take at every lookup: where its
+// entries lie, their count, and a hash of the raw bytes (text pointer and
+// key) of its middle and last entries, whose text pointers move with the
+// length of every text before them. A table the host loads again, in
+// another language or elsewhere, gets another mark; reads nothing outside
+// the entries. An empty table's mark is {0, 0, 0}.
+struct TextTableMark {
+  uintptr_t entries = 0;
+  int16_t count = 0;
+  uint32_t sample = 0;
+  bool operator==(const TextTableMark&) const = default;
+};
+namespace text_mark_detail {
+inline uint32_t Word(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+// The three words of one entry folded into `h`.
+inline uint32_t Fold(uint32_t h, const uint8_t* entry) {
+  h = std::rotl(h, 7) ^ Word(entry);
+  h = std::rotl(h, 7) ^ Word(entry + 4);
+  return std::rotl(h, 7) ^ Word(entry + 8);
+}
+}  // namespace text_mark_detail
+inline TextTableMark MarkOfTextTable(const uint8_t* entries, int16_t count) {
+  static_assert(kTextEntrySize == 12);
+  if (entries == nullptr || count <= 0) return {};
+  const size_t n = static_cast<size_t>(count);
+  using text_mark_detail::Fold;
+  const uint32_t h =
+      Fold(Fold(0, entries + n / 2 * kTextEntrySize), entries + (n - 1) * kTextEntrySize);
+  return {reinterpret_cast<uintptr_t>(entries), count, h};
 }
 
 // The text for `key` (read up to its NUL or 8 bytes, never written):

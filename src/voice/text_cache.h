@@ -25,6 +25,8 @@ class TextCache {
   size_t size() const { return size_; }
   // 16-bit units held, terminators included.
   size_t text_units() const { return texts_.size(); }
+  // True when both answer every key with the same text.
+  bool operator==(const TextCache&) const = default;
 
  private:
   friend class TextCacheBuilder;
@@ -32,6 +34,7 @@ class TextCache {
   struct Slot {
     KeyWord key;      // 0: free
     uint32_t offset;  // of the key's text in texts_
+    bool operator==(const Slot&) const = default;
   };
   std::vector<Slot> slots_;
   size_t size_ = 0;

@@ -35,6 +35,10 @@ constexpr uint32_t kMainTextCount = 0x04;    // int16
 constexpr uint32_t kMissionTextEntries = 0x10;
 constexpr uint32_t kMissionTextCount = 0x14;
 
+// When the host loads its texts again (the player chose another language)
+// its main table is assumed to change where its entries lie, their count or
+// the text pointers of its entries: the lookup tells a reload by these.
+
 // One table entry: a pointer to the text (16-bit characters, 0-terminated),
 // then the key, NUL-terminated within its 8 bytes (upper case).
 constexpr size_t kTextEntrySize = 12;
@@ -46,8 +50,11 @@ constexpr uint32_t kTextEntryKey = 0x04;
 // The host's 16-bit characters are char16_t here: wchar_t has 32 bits in
 // the substitute host's build.
 
-// The mission text tables, in the order the plug-in loads them; the last
-// one stays loaded.
+// The mission text tables, in the order the plug-in loads them. Each load
+// of one table is assumed to give the same keys in the same order, and two
+// tables are assumed never to share all their keys: so the keys tell which
+// of them the mission slot held before the fill, and that one is loaded
+// again at its end (otherwise the last one stays loaded).
 inline constexpr const char* kMissionTextTables[] = {
     "AMBULAE", "ASSIN1",  "ASSIN2",  "ASSIN3",  "ASSIN4",  "ASSIN5",  "BANKJ1",  "BANKJ2",
     "BANKJ3",  "BANKJ4",  "BARON1",  "BARON2",  "BARON3",  "BARON4",  "BARON5",  "BIKE1",

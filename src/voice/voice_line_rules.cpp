@@ -27,5 +27,10 @@ SubtitleSwap SubtitleSwapFor(std::string_view requested, std::string_view chosen
 }
 
 void LowercaseInPlace(char* text) {
-  for (; *text != '\0'; ++text) *text = AsciiLower(*text);
+  for (; *text != '\0'; ++text) {
+    // Bytes already lower case are not written: the text may lie in memory
+    // the host only reads.
+    const char lower = AsciiLower(*text);
+    if (lower != *text) *text = lower;
+  }
 }

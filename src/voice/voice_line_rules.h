@@ -38,6 +38,6 @@ struct SubtitleSwap {
 };
 SubtitleSwap SubtitleSwapFor(std::string_view requested, std::string_view chosen, bool silent);
 
-// Lowercases the NUL-terminated text in place, ASCII letters only; no byte
-// after the NUL is touched.
+// Lowercases the NUL-terminated text in place, ASCII letters only: only the
+// upper-case letters are written, and no byte after the NUL is touched.
 void LowercaseInPlace(char* text);

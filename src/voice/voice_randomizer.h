@@ -14,8 +14,10 @@ extern constinit SubtitleKeyMap SubtitleMap;
 // The line that replaces every phone ring, -1 until the first ring.
 extern constinit int32_t RingtoneLine;
 
-// The copy of the host's text tables, null until a fill has copied at
-// least one entry. Never destroyed: the host holds pointers into it.
+// The copy of the host's text tables that lookups answer from, null until
+// a fill has copied at least one entry. Made again when the host's main
+// table changes; no copy is ever destroyed, since the host holds pointers
+// into them.
 extern constinit const TextCache* FilledTextCache;
 
 // Answers the host's text lookup at the hooked print sites from the cache,

@@ -28,10 +28,6 @@ constexpr uint32_t kWeaponInfoSlot = 0x60;   // int32 of a weapon record
 constexpr uint32_t kPedWeaponSlot = 0x504;   // uint8 of a CPed, the current slot
 constexpr uint16_t kNoModel = 0xFFFF;        // a CPed's model index when it has none
 
-// The host's loading-state array at 0x94DDD0 has records for the model
-// indices below this bound (assumed; at least 509, the keycard being 508).
-constexpr int32_t kModelLoadStateCount = 5500;
-
 // Pickups.
 // Creates a pickup: plain (x, y, z, model, five more 32-bit values).
 // Its result is assumed to be a 32-bit value.

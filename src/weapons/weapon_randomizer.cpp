@@ -58,14 +58,10 @@ void GiveUnchanged(CPed* ped, int32_t type, int32_t ammunition, int32_t third) {
 
 // Loads the model of a weapon record when the host shows it not loaded. A
 // record without a model (negative index) or with one beyond the host's
-// array is left to the host's own handling of the give.
+// tables is left to the host's own handling of the give.
 void EnsureWeaponModel(const uint8_t* record) {
   const int32_t model = host::Field<const int32_t>(record, host::kWeaponInfoModel);
-  if (model < 0 || model >= host::kModelLoadStateCount) return;
-  const uint8_t state = host::Var<uint8_t>(
-      host::kModelLoadStates + static_cast<uint32_t>(model) * host::kModelLoadStateSize +
-      host::kModelLoadStateLoaded);
-  if (state != 1) LoadModelNow(model);
+  if (!IsModelLoaded(model)) LoadModelNow(model);
 }
 
 // Replaces the host's weapon gift 0x4FFA30 at the give sites: a character

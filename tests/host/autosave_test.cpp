@@ -21,6 +21,7 @@
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/frame_fakes.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/mission_order_fakes.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
@@ -267,6 +268,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, InVehicle,
                          ::testing::Values(VehicleCase{true, true}, VehicleCase{true, false},
                                            VehicleCase{false, true}, VehicleCase{false, false}));
 
+// --- The thread's byte is read after the host's command --------------------
+
+namespace {
+// A host whose end command changes the thread's byte 0x85 while it runs.
+uint8_t ByteTheEndLeaves = 0;
+uint32_t HOST_MEMBER EndThatChangesTheByte(void* thread, uint32_t opcode) {
+  RecordHostCall(kRunCommandOfGroup, thread, {opcode});
+  host::Field<uint8_t>(thread, kThreadMayAutosave) = ByteTheEndLeaves;
+  return kGroupResult;
+}
+}  // namespace
+
+TEST(Autosave, TheThreadsByteCountsAsTheHostsEndLeavesIt) {
+  Start();
+  SetPlayer(NewEntity(), nullptr);
+  uint8_t routine[5];
+  std::memcpy(routine, reinterpret_cast<const void*>(uintptr_t{kRunCommandOfGroup}), 5);
+  PlaceRoutine(kRunCommandOfGroup, EndThatChangesTheByte);
+  struct Case {
+    uint8_t before, after;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    void* thread = Thread("main", c.before);
+    Arm(thread);
+    ByteTheEndLeaves = c.after;
+    HostCalls().clear();
+    EXPECT_EQ(End(thread), kGroupResult);
+    EXPECT_EQ(Saves(), c.after != 0 ? 1u : 0u) << int{c.before} << " then " << int{c.after};
+    AutosavePending = false;
+  }
+  HostWrite(kRunCommandOfGroup, routine, sizeof routine);
+}
+
+// --- Arming and saving over time ------------------------------------------
 // --- Arming and saving over time ------------------------------------------
 
 TEST(Autosave, TwoArmsGiveOneSaveAndALaterEndNone) {

@@ -16,6 +16,7 @@
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "host/host_items.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/site_call.h"
 
 using namespace character_test;
@@ -119,10 +120,11 @@ TEST_F(Cutscenes, BothKeysAreReadAtEveryCall) {
 }
 
 TEST_F(Cutscenes, TheRequestedNameIsWrittenBackAsItWasAndOnlyWhereThereIsARecord) {
-  // A long name: its first 21 bytes, nothing past them.
+  // A long name: its first 20 bytes and a terminator, nothing past them.
   const std::string longer = "a_special_name_of_30_character";
   Load(kSpecialSites[0], longer.c_str());
-  EXPECT_EQ(ModelNameField(kSlot), longer.substr(0, 21) + std::string(0x24 - 21, kNameMarker));
+  EXPECT_EQ(ModelNameField(kSlot),
+            longer.substr(0, 20) + '\0' + std::string(0x24 - 21, kNameMarker));
 
   // The name may lie in the slot's own name field, which the host's loader
   // rewrites with the substitute's name.
@@ -152,6 +154,70 @@ TEST_F(Cutscenes, TheRequestedNameIsWrittenBackAsItWasAndOnlyWhereThereIsARecord
   EXPECT_EQ(Load(kSpecialSites[1], "igken", -1), "igken");
   before_table = 0;
   EXPECT_EQ(ModelNameField(0), std::string(0x24, kNameMarker));
+}
+
+// Names that end where the host's memory does: each is read only as far as
+// the longest group name and one byte more, or the record's 21 bytes.
+TEST_F(Cutscenes, AHostNameIsReadNoFurtherThanItsBounds) {
+  struct Case {
+    std::string bytes;  // laid out to end at a page without access
+    bool drawn;         // a group or the candidates give the substitute
+    std::string written;
+  };
+  const std::string unterminated(40, 'x');
+  const Case cases[] = {
+      {unterminated, false, std::string(20, 'x')},
+      {"cgona" + std::string(35, 'x'), false, "cgona" + std::string(15, 'x')},
+      {"igpercy" + std::string(33, 'x'), false, "igpercy" + std::string(13, 'x')},
+      {std::string("cgona\0", 6), true, "cgona"},
+      {std::string("igpercy\0", 8), true, "igpercy"},
+      {std::string(20, 'y') + '\0', false, std::string(20, 'y')},
+  };
+  for (uint32_t site : kSpecialSites) {
+    for (const Case& c : cases) {
+      const char* name = AtPageEnd(c.bytes);
+      const std::mt19937 before = RandomEngine;
+      HostCalls().clear();
+      MarkModelName(kSlot);
+      CallSitePlain(site, {kSlot, name, uint32_t{0x3D}});
+      EXPECT_EQ(RandomEngine != before, c.drawn) << c.written;
+      const std::vector<HostCall> loads = CallsTo(host::kLoadSpecialModel);
+      ASSERT_EQ(loads.size(), 1u);
+      if (!c.drawn) {
+        EXPECT_EQ(loads[0].args[1], Bits(name)) << "the host's own name passes on";
+      }
+      EXPECT_EQ(ModelNameField(kSlot), PaddedField(c.written));
+    }
+  }
+}
+
+// Without a name the host's loader gets the host's values, and nothing else
+// happens: no draw, no load of everything, no record written.
+TEST_F(Cutscenes, ANullNameGoesToTheHostAlone) {
+  for (uint32_t site : kSpecialSites) {
+    const std::mt19937 before = RandomEngine;
+    HostCalls().clear();
+    MarkModelName(kSlot);
+    CallSitePlain(site, {kSlot, uint32_t{0}, uint32_t{0x3D}});
+    EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kLoadSpecialModel}));
+    EXPECT_EQ(CallsTo(host::kLoadSpecialModel)[0].args,
+              (std::vector<uint32_t>{static_cast<uint32_t>(kSlot), 0u, 0x3Du}));
+    EXPECT_TRUE(RandomEngine == before);
+    EXPECT_EQ(ModelNameField(kSlot), std::string(0x24, kNameMarker));
+  }
+}
+
+// A group name longer than a record's field is still found: the lookup
+// reads as far as the longest listed name.
+TEST(CutsceneFile, AListedNameLongerThanTheFieldIsFound) {
+  const std::string longer(30, 'q');
+  StartCharacters(kEveryCharacterKey, longer + "\n" + longer + "\n");
+  const char* name = AtPageEnd(longer + '\0');
+  const std::mt19937 before = RandomEngine;
+  CallSitePlain(kSpecialSites[0], {kSlot, name, uint32_t{0x3D}});
+  EXPECT_TRUE(RandomEngine != before) << "drawn from its group";
+  ASSERT_EQ(NameCalls().size(), 1u);
+  EXPECT_EQ(NameCalls()[0].name, longer.substr(0, 21));
 }
 
 TEST(CutsceneFile, MissingFileLeavesOnlyThePedBranch) {

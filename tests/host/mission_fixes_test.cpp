@@ -16,6 +16,7 @@
 #include "frame/random.h"
 #include "host/host_items.h"
 #include "host/script_command.h"
+#include "missions/mission_handover.h"
 #include "missions/mission_state.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
@@ -113,9 +114,15 @@ void RunAs(const char* name) {
   host::Var<uint32_t>(host::kRunningScript) = Bits(RunningScript);
 }
 
-void SetMissions(int32_t requested, int32_t replacement) {
+// The thread of a mission launched in another's place, while it runs.
+alignas(16) uint8_t ReplacementThread[0x100];
+
+// The ids of the last randomized launch; with `running` the replacement's
+// script runs (its thread is watched).
+void SetMissions(int32_t requested, int32_t replacement, bool running = true) {
   RequestedMission = requested;
   ReplacementMission = replacement;
+  WatchedThread = running ? ReplacementThread : nullptr;
 }
 
 void ResetFixState() {
@@ -240,13 +247,15 @@ TEST_F(MissionFixes, PlayerCheckPutsThePlayerStateRightForMissions67To71) {
     int32_t replacement;
     void* character;
     bool fixed;
+    bool running = true;
   } cases[] = {
-      {67, player.bytes, true},  {71, player.bytes, true},  {69, player.bytes, true},
-      {66, player.bytes, false}, {72, player.bytes, false}, {68, other.bytes, false},
+      {67, player.bytes, true},         {71, player.bytes, true},  {69, player.bytes, true},
+      {66, player.bytes, false},        {72, player.bytes, false}, {68, other.bytes, false},
+      {69, player.bytes, false, false},  // its script has ended
   };
   for (const Case& c : cases) {
     HostCalls().clear();
-    SetMissions(10, c.replacement);
+    SetMissions(10, c.replacement, c.running);
     EXPECT_EQ(CallSiteMember(kPlayerCheckSite, c.character), 0x1234u);
     ASSERT_FALSE(HostCalls().empty());
     EXPECT_EQ(HostCalls()[0].routine, 0x4F58C0u) << "the host's check comes first";
@@ -263,8 +272,11 @@ TEST_F(MissionFixes, PlacePointFollowsTheRequestedMission) {
     int32_t requested, replacement;
     bool called;
     float x, y, z, heading;
+    bool running = true;
   } cases[] = {
       {10, 68, false},
+      // 68's script has ended: the point follows the requested mission.
+      {10, 68, true, -163.0f, -1439.4f, 9.0f, 201.5f, false},
       {70, 68, true, -1463.758f, -783.7738f, 14.6997f, 180.1f},
       {68, 10, true, 454.6711f, 233.656f, 10.9093f, 271.7515f},
       {3, 72, true, 110.6f, -824.2f, 9.6f, 327.9f},
@@ -274,7 +286,7 @@ TEST_F(MissionFixes, PlacePointFollowsTheRequestedMission) {
   };
   for (const Case& c : cases) {
     HostCalls().clear();
-    SetMissions(c.requested, c.replacement);
+    SetMissions(c.requested, c.replacement, c.running);
     CallSitePlain(kPlacePointSite, {given[0], given[1], given[2], given[3]});
     const std::vector<HostCall> calls = CallsTo(0x42ADF0);
     ASSERT_EQ(calls.size(), c.called ? 1u : 0u) << c.requested << " " << c.replacement;
@@ -682,6 +694,7 @@ TEST_F(MissionFixes, SceneRequestSeesToAreaLevelAndObjectsAtItsPoints) {
     int32_t area;                    // 0x978810 afterwards
     int32_t finale_state;            // 0xFA4 afterwards
     bool lowered_after;
+    bool running = true;  // the replacement's script runs
   };
   const uint32_t kScene = 0x40AF60, kAreaRoutine = 0x40DAA0;
   const uint32_t kMove = CommandEntry(0x01BC), kCreate = CommandEntry(0x029B),
@@ -765,6 +778,72 @@ TEST_F(MissionFixes, SceneRequestSeesToAreaLevelAndObjectsAtItsPoints) {
        false},
       {"16 for itself", 1.0f, 2.0f, 3.0f, 16, 16, false, 0, {kScene}, 7, 9, false},
       {"elsewhere", 1.0f, 2.0f, 3.0f, 10, 11, false, 0, {kScene}, 7, 9, false},
+      // The replacement's script has ended: only the area points are seen to.
+      {"16 at its point after its end",
+       -282.9f,
+       -511.9f,
+       11.9f,
+       16,
+       16,
+       false,
+       0,
+       {kScene},
+       7,
+       9,
+       false,
+       false},
+      {"52 restoring after its end",
+       -378.5f,
+       -596.5f,
+       24.5f,
+       10,
+       52,
+       true,
+       1,
+       {kScene},
+       7,
+       9,
+       true,
+       false},
+      {"52 before its story after its end",
+       -378.5f,
+       -596.5f,
+       24.5f,
+       10,
+       52,
+       false,
+       0,
+       {kScene},
+       7,
+       9,
+       false,
+       false},
+      {"16 replaced after its end",
+       1.0f,
+       2.0f,
+       3.0f,
+       16,
+       20,
+       false,
+       0,
+       {kScene},
+       7,
+       9,
+       false,
+       false},
+      {"area 4 point after 16 replaced ended",
+       417.5f,
+       1182.5f,
+       18.5f,
+       16,
+       20,
+       false,
+       0,
+       {kAreaRoutine, kScene},
+       4,
+       9,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     ResetFixState();
@@ -773,7 +852,7 @@ TEST_F(MissionFixes, SceneRequestSeesToAreaLevelAndObjectsAtItsPoints) {
     host::ScriptVariable(0x3BC) = c.progress;
     host::ScriptVariable(0xFA4) = 9;
     host::Var<int32_t>(kArea) = 7;
-    SetMissions(c.requested, c.replacement);
+    SetMissions(c.requested, c.replacement, c.running);
     ObjectLowered = c.lowered;
     const float p[3] = {c.x, c.y, c.z};
     CallSitePlain(kSceneRequestSite, {p});

@@ -97,6 +97,23 @@ TEST(Patching, AWriteAcrossPagesRestoresBothPages) {
   EXPECT_EQ(shim::ProtectionAt(0x501000), shim::kPageExecuteRead);
 }
 
+// A site whose last bytes lie on a page that cannot be opened keeps all five
+// bytes: a new opcode before the old displacement would jump anywhere.
+TEST(Patching, ASiteWhoseSecondPageCannotOpenKeepsAllFiveBytes) {
+  PrepareHost();
+  for (const uint32_t site : {uint32_t{0x540FFD}, uint32_t{0x550FFF}}) {
+    const uint8_t before[5] = {0x8B, 0x45, 0x08, 0x5D, 0xC3};
+    HostWrite(site, before, sizeof before);
+    shim::FailProtectionChangesAt(site + 4);
+    RedirectCall(site, uintptr_t{0x12345678});
+    RedirectJump(site, uintptr_t{0x12345678});
+    EXPECT_EQ(std::memcmp(before, reinterpret_cast<const void*>(uintptr_t{site}), 5), 0)
+        << std::hex << site;
+    EXPECT_EQ(shim::ProtectionAt(site), shim::kPageExecuteRead);
+    EXPECT_EQ(shim::ProtectionAt(site + 4), shim::kPageExecuteRead);
+  }
+}
+
 namespace {
 
 const uint8_t* Bytes(uintptr_t at) { return reinterpret_cast<const uint8_t*>(at); }

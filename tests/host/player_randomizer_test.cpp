@@ -16,8 +16,10 @@
 #include "frame/random.h"
 #include "host/host_items.h"
 #include "substitute_host/fakes.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/site_call.h"
+#include "tests/common/scripted_outputs.h"
 
 using namespace character_test;
 
@@ -78,8 +80,34 @@ TEST_F(Player, OutfitChangeDressesARandomCandidateUnderTheRequestedName) {
   }
 }
 
+// The player's outfits and the special characters as written down for
+// players, in order: output k draws candidate k, the outfits first.
+TEST_F(Player, EachDrawDressesTheCandidateOfTheTwoListsItNames) {
+  const std::vector<std::string> outfits = {"PLAYER",  "PLAYER2", "PLAYER3", "PLAYER4",
+                                            "PLAYER5", "PLAYER6", "PLAYER7", "PLAYER8",
+                                            "PLAYER9", "PLAY11",  "PLAY12",  "PLAY10"};
+  const std::vector<std::string> specials = {
+      "sam",     "s_keep",  "bgb",     "stripc",  "stripa",  "stripb",  "bga",     "burger",
+      "sgoona",  "sgoonb",  "igken",   "cgona",   "dgoona",  "dgoonb",  "igmerc2", "bounca",
+      "floozyb", "chef",    "igbuddy", "spandxa", "spandxb", "iggonz",  "cgonb",   "fsfa",
+      "courier", "igdiaz",  "igcolon", "dgoonc",  "sgc",     "igmike",  "shootra", "shootrb",
+      "igphil",  "ighlary", "igphil3", "igmike2", "ighlry2", "igphil2", "cmraman", "mporna",
+      "igcandy", "igmerc",  "crewa",   "crewb",   "igalscb", "igbudy2", "floozya", "cdrivra",
+      "cdrivrb", "printra", "printrb", "printrc", "mba",     "mbb",     "igsonny", "mgoona",
+      "mserver", "floozyc", "psycho",  "igjezz",  "igdick",  "igpercy"};
+  std::vector<std::string> candidates = outfits;
+  candidates.insert(candidates.end(), specials.begin(), specials.end());
+  for (uint32_t k = 0; k < candidates.size(); ++k) {
+    ScriptEngineOutputs(RandomEngine, {k});
+    NameCalls().clear();
+    CallSiteMember(kOutfitSites[k % 4], player_, {"PLAYER"});
+    ASSERT_EQ(NameCalls().size(), 1u);
+    EXPECT_EQ(NameCalls()[0].name, candidates[k]) << k;
+  }
+}
+
 // The name may lie where the host's routine writes; a long one is cut to
-// the field.
+// 20 bytes and a terminator, read no further than the field's 21.
 TEST_F(Player, OutfitChangeWritesTheRequestedBytesAsTheyWereAndAtMost21) {
   // A name in model 0's own name field, which the host's dressing rewrites.
   char* field = reinterpret_cast<char*>(uintptr_t{host::Var<uint32_t>(host::kModelInfoTable)}) +
@@ -88,10 +116,27 @@ TEST_F(Player, OutfitChangeWritesTheRequestedBytesAsTheyWereAndAtMost21) {
   CallSiteMember(kOutfitSites[0], player_, {field});
   EXPECT_EQ(ModelName(0), "PLAYER7");
 
-  MarkModelName(0);
-  const char* longer = "a_name_of_thirty_characters_xx";
-  CallSiteMember(kOutfitSites[1], player_, {longer});
-  EXPECT_EQ(ModelNameField(0), std::string(longer, 21) + std::string(0x24 - 21, kNameMarker));
+  for (const std::string& longer : {std::string("a_name_of_thirty_characters_xx") + '\0',
+                                    std::string(21, 'z'), std::string(40, 'w')}) {
+    MarkModelName(0);
+    CallSiteMember(kOutfitSites[1], player_, {AtPageEnd(longer)});
+    EXPECT_EQ(ModelNameField(0), longer.substr(0, 20) + '\0' + std::string(0x24 - 21, kNameMarker));
+  }
+}
+
+// Without a name the host dresses the player with the host's values alone.
+TEST_F(Player, OutfitChangeWithoutANameGoesToTheHostAlone) {
+  for (uint32_t site : kOutfitSites) {
+    const std::mt19937 before = RandomEngine;
+    HostCalls().clear();
+    MarkModelName(0);
+    EXPECT_EQ(CallSiteMember(site, player_, {uint32_t{0}}), kDressPlayerResult);
+    EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kDressPlayer}));
+    EXPECT_EQ(CallsTo(host::kDressPlayer)[0].args, (std::vector<uint32_t>{0u}));
+    EXPECT_EQ(CallsTo(host::kDressPlayer)[0].object, Bits(player_));
+    EXPECT_TRUE(RandomEngine == before);
+    EXPECT_EQ(ModelNameField(0), std::string(0x24, kNameMarker));
+  }
 }
 
 TEST_F(Player, OutfitChangeWithoutARecordForModel0StillDresses) {

@@ -23,6 +23,7 @@
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/vehicle_fakes.h"
+#include "tests/common/scripted_outputs.h"
 #include "tests/host/host_test_support.h"
 #include "vehicles/pattern_table.h"
 #include "vehicles/vehicle_classes.h"
@@ -197,6 +198,29 @@ TEST_F(ScriptVehicles, AHelicopterForABoatIsMovedAndABoatIsNot) {
   EXPECT_GT(moved, 0);
 }
 
+// Row 21 moves a helicopter it chose at its own place by (-16, -15, 1);
+// a later vehicle of the same model created anywhere else stays where the
+// script put it, however the row chose last.
+TEST_F(ScriptVehicles, ARowWithAPlaceMovesOnlyWhatIsCreatedThere) {
+  int helis = 0;
+  for (int i = 0; i < 300; ++i) {
+    Create(Thread("x"), 166, -700.5f, 1300.5f, 10.5f);
+    const bool heli = IsHeliModel(SlotInt(0));
+    helis += heli;
+    EXPECT_EQ(SlotFloat(1), heli ? -716.0f : -700.5f);
+    EXPECT_EQ(SlotFloat(2), heli ? 1285.0f : 1300.5f);
+    EXPECT_EQ(SlotFloat(3), heli ? 11.0f : 10.5f);
+    if (!heli) continue;
+    for (const char* script : {"x", "bike1"}) {
+      Create(Thread(script), 166, 1000.5f, 1000.5f, 10.5f);
+      EXPECT_EQ(Slot(1), Bits(1000.5f)) << script;
+      EXPECT_EQ(Slot(2), Bits(1000.5f)) << script;
+      EXPECT_EQ(Slot(3), Bits(10.5f)) << script;
+    }
+  }
+  EXPECT_GT(helis, 0);
+}
+
 // A choice the host cannot load is dropped for the requested model, and the
 // row then says so: the boat is not moved by the helicopter offset.
 TEST_F(ScriptVehicles, AnUnloadableChoiceLeavesTheRequestedModelInPlace) {
@@ -262,6 +286,53 @@ TEST_F(ScriptVehicles, Bike1RemembersItsVehiclesUntilAnotherScriptCreatesOne) {
   EXPECT_TRUE(Bike1Vehicles().empty());
   Check(kBike1CheckSite, bike1, 166);
   EXPECT_EQ(SlotInt(1), 166);
+}
+
+// With one vehicle recorded the test asks for that one, without a draw.
+TEST_F(ScriptVehicles, Bike1WithOneVehicleRecordedAlwaysGetsIt) {
+  void* bike1 = Thread("bike1");
+  Create(bike1, 193, 1000, 1000, 10);
+  ASSERT_EQ(Bike1Vehicles().size(), 1u);
+  const int32_t only = Bike1Vehicles()[0];
+  for (int i = 0; i < 5; ++i) {
+    const std::mt19937 before = RandomEngine;
+    Check(kBike1CheckSite, bike1, 166);
+    EXPECT_EQ(SlotInt(1), only);
+    EXPECT_TRUE(RandomEngine == before);
+  }
+}
+
+// Exact draws on the fallback rows: row 0's list for a car is the cars
+// ascending, then the host's bikes ascending; row 2's for a boat the host's
+// boats ascending.
+TEST_F(ScriptVehicles, TheFallbackPickIsTheListEntryTheDrawNames) {
+  struct Case {
+    int32_t requested;
+    uint32_t output;
+    int32_t chosen;
+  };
+  const Case cases[] = {
+      {130, 0, 130},  {130, 1, 131},  {130, 76, 236},
+      {130, 77, 166}, {130, 82, 198}, {130, 83, 130},  // 83 entries in all
+      {191, 78, 178},                                  // a host bike takes the same row's list
+      {136, 0, 136},  {136, 9, 223},  {136, 10, 136},  // ten host boats
+  };
+  for (const Case& c : cases) {
+    ScriptEngineOutputs(RandomEngine, {c.output});
+    Create(Thread("noname"), c.requested, 1000.5f, 1000.5f, 10.5f);
+    EXPECT_EQ(SlotInt(0), c.chosen) << c.requested << " " << c.output;
+  }
+}
+
+// A row with a position and seats offers its own models first, then those
+// with the seats: row 27 gives 167, 161, then 148, 156, 167, 217.
+TEST_F(ScriptVehicles, ASeatRowOffersItsModelsBeforeTheSeatModels) {
+  const int32_t order[] = {167, 161, 148, 156, 167, 217};
+  for (uint32_t k = 0; k < std::size(order); ++k) {
+    ScriptEngineOutputs(RandomEngine, {k});
+    Create(Thread("noname"), 175, 463.5f, -461.5f, 9.5f);
+    EXPECT_EQ(SlotInt(0), order[k]) << k;
+  }
 }
 
 // --- The RC key -------------------------------------------------------------
@@ -510,6 +581,41 @@ TEST_F(ScriptVehicles, AScriptsAutomobileDrawsAtMost21TimesThenKeepsTheRequested
   CallSiteMember(kAutomobileSite, memory, {300, 5u});
   EXPECT_EQ(RoutinesCalled(), (std::vector<uint32_t>{host::kAutomobileConstructor}));
   EXPECT_EQ(CallsTo(host::kAutomobileConstructor)[0].args[0], 300u);
+}
+
+// Exact draws: an output r draws 130 + r mod 107. Models the place cannot
+// hold are drawn past, and the draw stops at the first model it can.
+TEST_F(ScriptVehicles, AScriptsAutomobileIsTheFirstDrawnModelItsPlaceCanHold) {
+  SetAutomobileModels({130, 140, 150, 236});
+  struct Case {
+    std::vector<int32_t> drawn;  // 130 + each scripted output
+    int32_t built;
+    size_t taken;  // draws made
+  };
+  const Case cases[] = {
+      {{130, 150}, 130, 1},
+      {{236, 150}, 236, 1},
+      {{130 + 107 + 10, 150}, 140, 1},  // the range holds 107 models
+      {{155, 165, 171, 178, 180, 181, 194, 195, 215, 231, 140, 150}, 140, 11},
+      {{136, 223, 150, 140}, 150, 3},  // host boats are drawn past
+      {{217, 150}, 217, 1},            // a helicopter, built as one
+  };
+  alignas(16) static uint8_t memory[0x600];
+  for (const Case& c : cases) {
+    std::vector<uint32_t> outputs;
+    for (int32_t m : c.drawn) outputs.push_back(static_cast<uint32_t>(m - 130));
+    outputs.push_back(0x5EED);
+    ScriptEngineOutputs(RandomEngine, outputs);
+    HostCalls().clear();
+    CallSiteMember(kAutomobileSite, memory, {140, 5u});
+    const std::vector<HostCall> built =
+        CallsTo(c.built == 217 ? host::kHeliConstructor : host::kAutomobileConstructor);
+    ASSERT_EQ(built.size(), 1u) << c.built;
+    EXPECT_EQ(static_cast<int32_t>(built[0].args[0]), c.built);
+    // The draw stopped there: the output after the accepted one is next.
+    std::mt19937 rest = RandomEngine;
+    EXPECT_EQ(rest(), outputs[c.taken]) << c.built;
+  }
 }
 
 // --- Always-on fixes ------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "frame/random.h"
 #include "substitute_host/call_log.h"
+#include "substitute_host/host_image.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/voice_fakes.h"
@@ -71,6 +72,12 @@ std::string Shown(const char* key, uint32_t site = kTextSites[0]) {
 void Start(std::initializer_list<const char*> lines, int64_t clock = 1700000000) {
   StartPlugin({.config = ConfigLines(lines), .clock = clock});
   HostCalls().clear();
+}
+
+// The next draw plays line `d`, named `name`.
+void NextLine(int32_t d, const char* name) {
+  SeedRandomEngine(SeedDrawingFirst(d));
+  SetVoiceLineName(d, name);
 }
 
 }  // namespace
@@ -166,6 +173,19 @@ TEST(VoiceLines, WithMatchingSubtitlesTheNameIsLowercasedInPlace) {
   EXPECT_STREQ(VoiceLineName(500), "TEX1_1") << "the host's table is not lowercased";
 }
 
+// Only bytes that change are written: a name already in lower case may lie
+// in memory the host only reads.
+TEST(VoiceLines, ALowercaseNameInReadOnlyMemoryIsOnlyRead) {
+  Start({"VoiceLineRandomizer = true", "MatchSubtitles = true"});
+  NextLine(500, "LINE500");
+  char* name = AtPageEnd(std::string("mob_71c\0", 8), /*writable=*/false);
+  EXPECT_EQ(Play(name), "line500");
+  EXPECT_STREQ(name, "mob_71c");
+  KeyWord shown = 0;
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("mob21_g"), shown));
+  EXPECT_EQ(KeyWordText(shown), "line500");
+}
+
 TEST(VoiceLines, WithoutMatchingSubtitlesTheNameIsLeftAsItCame) {
   Start({"VoiceLineRandomizer = true", "MatchSubtitles = false"});
   for (int32_t i = kFirstVoiceLine; i <= kLastVoiceLine; ++i) SetVoiceLineName(i, "TEX1_1");
@@ -202,11 +222,7 @@ class Subtitles : public ::testing::Test {
     SetMissionTextTable("LAWYER1", {{{"TEX1_3", u"tex one three"}}});
     SetMissionTextTable("TAXIWA3", {{{"TEX1_1", u"tex one one"}, {"TEX1_7", u"tex one seven"}}});
   }
-  // The next draw plays line `d`, named `name`.
-  void NextLineIs(int32_t d, const char* name) {
-    SeedRandomEngine(SeedDrawingFirst(d));
-    SetVoiceLineName(d, name);
-  }
+  void NextLineIs(int32_t d, const char* name) { NextLine(d, name); }
 };
 
 // The subtitle key of "piss_07" is "piz1_19"; the line heard, "tex1_1",
@@ -237,6 +253,19 @@ TEST_F(Subtitles, AnUpperCaseRequestIsRecordedUnderItsLowercaseForm) {
   EXPECT_EQ(KeyWordText(shown), "line500");
   EXPECT_EQ(Shown("ABC_1"), "line 500");
   EXPECT_EQ(Shown("abc_1"), "line 500");
+}
+
+// The map is applied once: with abc_1 -> line500 and line500 -> mob21_g,
+// abc_1 shows line500's text.
+TEST_F(Subtitles, TheMapIsAppliedInOneStepOnly) {
+  NextLineIs(500, "LINE500");
+  Play("abc_1");
+  NextLineIs(600, "mob_71c");
+  Play("line500");
+  for (uint32_t site : kTextSites) {
+    EXPECT_EQ(Shown("ABC_1", site), "line 500") << std::hex << site;
+    EXPECT_EQ(Shown("LINE500", site), "mob 21 g") << std::hex << site;
+  }
 }
 
 // Every key asked for at the four sites goes through the map, subtitle or

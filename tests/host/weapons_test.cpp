@@ -18,6 +18,7 @@
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "substitute_host/weapons_fakes.h"
+#include "tests/common/scripted_outputs.h"
 #include "tests/host/host_test_support.h"
 #include "weapons/weapon_groups.h"
 #include "weapons/weapon_host.h"
@@ -197,11 +198,40 @@ TEST_F(Weapons, TypesNeverGivenUnderEachSettingAndTheShareOfTheMeleeGroup) {
   }
 }
 
+// The eight groups as written down for players, in order. With melee
+// weapons reduced, outputs g and k give member k of group g; 13 and 35 are
+// never given, and their draw is made again within the group.
+TEST_F(Weapons, GroupedDrawsGiveTheMembersOfTheEightGroups) {
+  const std::vector<std::vector<int32_t>> groups = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 34, 36},
+      {12, 13, 14, 15, 16},
+      {17, 18},
+      {19, 20, 21},
+      {22, 23, 24, 25},
+      {26, 27},
+      {28, 29},
+      {30, 31, 32, 33, 35},
+  };
+  WeaponConfig.ReduceMeleeWeapons = true;
+  WeaponConfig.AllowTearGas = true;
+  WeaponConfig.AllowRocketMissile = true;
+  void* ped = NewEntity(40);
+  for (uint32_t g = 0; g < groups.size(); ++g) {
+    for (uint32_t k = 0; k < groups[g].size(); ++k) {
+      const int32_t member = groups[g][k];
+      const bool never = member == 13 || member == 35;
+      ScriptEngineOutputs(RandomEngine, {g, k, 0});
+      EXPECT_EQ(Give(GiveSites()[0], ped, 22), never ? groups[g][0] : member)
+          << "group " << g << " member " << k;
+    }
+  }
+}
+
 // A record without a model, or with one beyond the host's loading states:
 // nothing is read or requested there, and the weapon is given all the same.
 TEST_F(Weapons, AWeaponModelOutsideTheLoadingStatesIsNotRequested) {
   void* ped = NewEntity(40);
-  for (int32_t model : {-1, -100000, host::kModelLoadStateCount, 0x7FFFFFFF}) {
+  for (int32_t model : {-1, -100000, host::kModelCount, 0x7FFFFFFF}) {
     for (int32_t t = 0; t <= 36; ++t) SetWeaponRecordModel(t, model);
     HostCalls().clear();
     const int32_t given = Give(GiveSites()[0], ped, 8);

@@ -283,6 +283,14 @@ TEST(RcCreate, AtRow24AHelicopterIsMovedAndAPositionOfZerosMatchesRowZero) {
     const float y = IsHeliModel(pick) ? -178.0f : -168.0f;
     EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Bits(-812.0f), Bits(y), Bits(10.0f), Bits(0.0f),
                                                     static_cast<uint32_t>(pick)}));
+    // Elsewhere the same toy is not moved, whatever row 24 chose last.
+    HostCalls().clear();
+    CallSitePlain(kRcCreateSites[1], {-500.5f, 400.5f, 12.5f, 0.0f, 194});
+    const std::vector<HostCall> elsewhere = CallsTo(wv::kCreateRcVehicle);
+    ASSERT_EQ(elsewhere.size(), 1u);
+    EXPECT_EQ(elsewhere[0].args[0], Bits(-500.0f));
+    EXPECT_EQ(elsewhere[0].args[1], Bits(400.0f)) << pick;
+    EXPECT_EQ(elsewhere[0].args[2], Bits(12.0f));
   }
 
   // A position truncating to (0, 0, 0) meets row 0 first, whose position is
@@ -878,6 +886,27 @@ TEST(CopCarConstruct, DrawsALoadedModelAnd165OnlyWhileTheRequestedIsNotReady) {
   }
 }
 
+// A requested model beyond the host's model tables is not ready: the
+// police car takes its place, and nothing is read or requested for it.
+TEST(CopCarConstruct, ARequestedModelBeyondTheHostsTablesGivesThePoliceCar) {
+  Start();
+  SetModelLoaded(156, true);
+  for (uint32_t site : {kCopCarSite, kRoadblockSite}) {
+    for (const std::vector<int32_t>& list :
+         {std::vector<int32_t>{}, std::vector<int32_t>{100000, 0x10000000, -7}}) {
+      LoadList(list);
+      for (int32_t requested : {host::kModelCount, 100000, 0x10000000, -100000}) {
+        VehicleMemory memory;
+        HostCalls().clear();
+        EXPECT_EQ(CallSiteMember(site, memory.bytes, {requested, 3}), Bits(memory.bytes));
+        ASSERT_EQ(Constructions().size(), 1u) << requested;
+        EXPECT_EQ(Constructions()[0].model, 156) << requested;
+        EXPECT_TRUE(CallsTo(host::kRequestModel).empty()) << requested;
+      }
+    }
+  }
+}
+
 // --- The other traffic handlers ---------------------------------------------
 
 TEST(PoliceModel, EveryVehicleIsSetUpAsThePoliceCarAndKeepsItsModel) {
@@ -942,11 +971,21 @@ TEST(VehicleCrew, TypesChooseTheModelWhichIsLoadedFirst) {
     bool load;    // the handler loads it
   };
   const Case cases[] = {
-      {16, 1, 5, false, true}, {17, 9, 6, false, true},  {5, 3, 0, false, true},
-      {5, 1, 0, true, false},  {5, 40, 40, true, false}, {5, -4, -4, false, false},
+      {16, 1, 5, false, true},
+      {17, 9, 6, false, true},
+      {5, 3, 0, false, true},
+      {5, 1, 0, true, false},
+      {5, 40, 40, true, false},
+      {5, -4, -4, false, false},
+      // The last model the host's tables hold, and models beyond them, which
+      // are neither read nor requested: the host's value stands.
+      {5, host::kModelCount - 1, host::kModelCount - 1, false, true},
+      {5, host::kModelCount, host::kModelCount, false, false},
+      {5, 100000, 100000, false, false},
+      {5, 0x10000000, 0x10000000, false, false},
   };
   for (const Case& c : cases) {
-    if (c.passed >= 0) SetLoadState(c.passed, c.loaded ? 1 : 0);
+    if (c.passed >= 0 && c.passed < host::kModelCount) SetLoadState(c.passed, c.loaded ? 1 : 0);
     HostCalls().clear();
     EXPECT_EQ(CallSitePlain(kCrewSite, {c.type, c.model, 0x33u, 0x44u}), 0xC4E70001u);
     EXPECT_EQ(CallsTo(host::kRequestModel).size(), c.load ? 1u : 0u) << c.type << " " << c.model;

@@ -172,10 +172,12 @@ TEST_F(MissionsTool, SaveWithoutTrailerNamesTheFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(save), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("no mission seed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no mission seed (no \"HARLEQUINOX\" trailer"), std::string::npos)
+      << run.err;
 
   const Outcome empty = Harlequinox({"save", File("", "empty.b")});
   EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("no mission seed (the file is empty)"), std::string::npos) << empty.err;
 }
 
 TEST_F(MissionsTool, UnreadableSaveFails) {

@@ -229,15 +229,28 @@ TEST_F(PatternRows, TheChoiceOfARowDecidesItsOffset) {
     EXPECT_EQ(PatternChosen(5), 190);
     EXPECT_EQ(SpawnOffset(190, kNowhere, kAnswers), (VehicleOffset{0, 0, 0}));
   }
-  // Away from it, model 194 passes over row 8 (types, but no offset types)
-  // to row 24, whose last choice at its own position decides.
+  // Rows with a position of their own move only what is created at their
+  // place: after a helicopter there, the same model elsewhere stays put.
   constexpr VehiclePosition kRow24{-812, -168, 10};
-  for (int i = 0; i < 200; ++i) {
-    const int32_t m = SelectScriptVehicle(194, kRow24, "x", kAnswers);
-    EXPECT_EQ(PatternChosen(24), m);
-    const VehicleOffset expected =
-        IsHeliModel(m) ? VehicleOffset{0, -10, 0} : VehicleOffset{0, 0, 0};
-    EXPECT_EQ(SpawnOffset(194, kNowhere, kAnswers), expected) << m;
+  struct Place {
+    int32_t model;
+    VehiclePosition at;
+    size_t row;
+    VehicleOffset heli_offset;
+  };
+  for (const Place& p :
+       {Place{166, kRow21, 21, {-16, -15, 1}}, Place{194, kRow24, 24, {0, -10, 0}}}) {
+    int at_place_helis = 0;
+    for (int i = 0; i < 200; ++i) {
+      const int32_t m = SelectScriptVehicle(p.model, p.at, "x", kAnswers);
+      EXPECT_EQ(PatternChosen(p.row), m);
+      EXPECT_EQ(SpawnOffset(p.model, p.at, kAnswers),
+                (IsHeliModel(m) ? p.heli_offset : VehicleOffset{0, 0, 0}))
+          << m;
+      EXPECT_EQ(SpawnOffset(p.model, kNowhere, kAnswers), (VehicleOffset{0, 0, 0})) << m;
+      at_place_helis += IsHeliModel(m);
+    }
+    EXPECT_GT(at_place_helis, 0) << p.row;
   }
 }
 

@@ -60,6 +60,14 @@ TEST(RandomInt, RejectsOnlyTheIncompleteLastBlock) {
   }
 }
 
+// The host tests script the plug-in's own engine this way.
+TEST(ScriptEngineOutputs, TheEngineGivesExactlyTheScriptedOutputs) {
+  const std::vector<uint32_t> outputs = {3499211612u, 0, 4294967295u, 0x80000000u, 12345};
+  std::mt19937 engine(5489);
+  ScriptEngineOutputs(engine, outputs);
+  for (uint32_t expected : outputs) EXPECT_EQ(engine(), expected);
+}
+
 TEST(TextSeed, IsFnv1a) {
   EXPECT_EQ(TextSeed(""), 0x811C9DC5u);
   EXPECT_EQ(TextSeed("abc"), 0x1A47E90Bu);

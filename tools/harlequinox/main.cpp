@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "commands.h"
+#include "double_click.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void PrintUsage(std::FILE* out) {
 
 int ToolMain(int argc, char** argv) {
   if (argc < 2) {
+    if (StartedInOwnConsole()) return DoubleClickDoctor();
     PrintUsage(stderr);
     return kExitUsage;
   }
