@@ -27,7 +27,7 @@ set_target_properties(hqx_rules PROPERTIES SUFFIX .js)
 # page hands the module's bytes over itself, so nothing is fetched.
 target_link_options(hqx_rules PRIVATE -sMODULARIZE=1
   -sEXPORT_NAME=HarlequinoxRules -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_hqx_call,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPU8)
+  -sEXPORTED_FUNCTIONS=_hqx_call,_hqx_buffer,_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPU8)
 
 # The page: its markup, style and script with the rules and the README's
 # one-line effects inlined, under a Content-Security-Policy that allows no

@@ -50,8 +50,12 @@ set(HQX_PAGE_TOOL_SOURCES
   tools/harlequinox/colour_switch_warnings.cpp
   tools/harlequinox/command_io.cpp
   tools/harlequinox/config_command.cpp
+  tools/harlequinox/cutscene_models_command.cpp
+  tools/harlequinox/doctor_checks.cpp
   tools/harlequinox/edit_distance.cpp
+  tools/harlequinox/game_folder.cpp
   tools/harlequinox/mission_order_output.cpp
+  tools/harlequinox/pe_image.cpp
   tools/harlequinox/pickups_report.cpp
   tools/harlequinox/quoting.cpp
   tools/harlequinox/settings_code.cpp
@@ -59,8 +63,11 @@ set(HQX_PAGE_TOOL_SOURCES
 )
 # The host-free files they need.
 set(HQX_PAGE_HOST_FREE_SOURCES
+  src/characters/cutscene_reader.cpp
+  src/characters/model_lists.cpp
   src/colours/colour_draws.cpp
   src/frame/config_reader.cpp
+  src/frame/image_headers.cpp
   src/frame/random.cpp
   src/missions/mission_order.cpp
   src/missions/mission_tables.cpp

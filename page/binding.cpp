@@ -12,6 +12,7 @@
 #define HQX_PAGE_EXPORT  // a native build, for the fuzz target
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 
 #include "colours/colour_draws.h"
 #include "config_warnings.h"
+#include "doctor_checks.h"
 #include "frame/config_reader.h"
 #include "frame/random.h"
 #include "mission_order_output.h"
@@ -461,6 +463,95 @@ std::string PresetsJson() {
   });
 }
 
+// ---- The doctor's checks on the files of a folder the browser opened
+
+// The bytes the page handed over for this call (hqx_buffer), by number.
+std::vector<std::vector<uint8_t>>& Buffers() {
+  static std::vector<std::vector<uint8_t>> buffers;
+  return buffers;
+}
+
+class PageFolder final : public DoctorFolder {
+ public:
+  // `request`: {"files": [{"name": N, "buffer": B}, {"name": N}, ...],
+  // "data_folder": bool, "data": {"config.cfg": B, ...}, "writable": bool}
+  // where B numbers a buffer; a file without one was not read.
+  explicit PageFolder(const Json& request) {
+    if (const Json* files = request.Get("files"); files != nullptr)
+      for (const Json& f : files->items) {
+        const Json* name = f.Get("name");
+        if (name == nullptr || name->kind != Json::Kind::kString) continue;
+        names_.push_back(name->text);
+        entries_.push_back({name->text, BufferOf(f.Get("buffer"))});
+      }
+    std::sort(names_.begin(), names_.end());
+    const Json* data_folder = request.Get("data_folder");
+    data_folder_ =
+        data_folder != nullptr && data_folder->kind == Json::Kind::kBool && data_folder->boolean;
+    if (const Json* data = request.Get("data"); data != nullptr && data_folder_)
+      for (size_t i = 0; i < data->names.size(); ++i)
+        entries_.push_back({"harlequinox/" + data->names[i], BufferOf(&data->values[i])});
+    if (const Json* w = request.Get("writable"); w != nullptr && w->kind == Json::Kind::kBool)
+      writable_ = w->boolean;
+  }
+
+  std::optional<std::string> AbsolutePath() override { return std::nullopt; }
+  std::vector<std::string> FileNames() override { return names_; }
+  FolderEntry Kind(std::string_view path) override {
+    if (path == "harlequinox") return {data_folder_ ? EntryKind::kFolder : EntryKind::kMissing, {}};
+    return {Find(path) != nullptr ? EntryKind::kFile : EntryKind::kMissing, {}};
+  }
+  std::optional<uint64_t> Size(std::string_view path) override {
+    const Entry* e = Find(path);
+    if (e == nullptr || e->bytes == nullptr) return std::nullopt;
+    return e->bytes->size();
+  }
+  FileRead ReadAt(std::string_view path, uint64_t offset, size_t count) override {
+    const Entry* e = Find(path);
+    if (e == nullptr || e->bytes == nullptr) return {{}, "the page did not read it"};
+    const std::vector<uint8_t>& b = *e->bytes;
+    if (offset >= b.size()) return {};
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, b.size() - offset));
+    return {std::string(reinterpret_cast<const char*>(b.data()) + offset, n), {}};
+  }
+  std::optional<bool> Writable(std::string_view) override { return writable_; }
+
+ private:
+  struct Entry {
+    std::string path;
+    const std::vector<uint8_t>* bytes;  // null when not read
+  };
+  static const std::vector<uint8_t>* BufferOf(const Json* v) {
+    if (v == nullptr || v->kind != Json::Kind::kNumber) return nullptr;
+    const std::vector<std::vector<uint8_t>>& buffers = Buffers();
+    if (!(v->number >= 0 && v->number < static_cast<double>(buffers.size()))) return nullptr;
+    return &buffers[static_cast<size_t>(v->number)];
+  }
+  const Entry* Find(std::string_view path) const {
+    for (const Entry& e : entries_)
+      if (e.path == path) return &e;
+    return nullptr;
+  }
+
+  std::vector<std::string> names_;
+  std::vector<Entry> entries_;
+  bool data_folder_ = false;
+  std::optional<bool> writable_;
+};
+
+std::string DoctorJson(const Json& request) {
+  PageFolder folder(request);
+  const std::vector<DoctorCheck> checks = RunDoctorChecks(folder);
+  ResetSettings();
+  return "{\"checks\":" +
+         Array(checks,
+               [](const DoctorCheck& c) {
+                 return "{\"check\":" + QuotedText(c.name) + ",\"status\":\"" +
+                        CheckStatusText(c.status) + "\",\"message\":" + QuotedText(c.message) + "}";
+               }) +
+         ",\"verdict\":" + QuotedText(DoctorVerdict(checks)) + "}";
+}
+
 // ---- Answers
 
 // A number 0 to 2^32 - 1 as its 32 bits; 0 for anything else.
@@ -570,6 +661,7 @@ std::string Answer(std::string_view request_text) {
     return View(s, nullptr, colour_seed);
   }
   if (name == "presets") return "{\"presets\":" + PresetsJson() + "}";
+  if (name == "doctor") return DoctorJson(request);
   return Error("unknown op");
 }
 
@@ -580,5 +672,13 @@ std::string Answer(std::string_view request_text) {
 extern "C" HQX_PAGE_EXPORT const char* hqx_call(const char* request) {
   static std::string answer;
   answer = Answer(request);
+  Buffers().clear();
   return answer.c_str();
+}
+
+// Room for `size` bytes that the next hqx_call can name by number (the
+// first is 0, then 1, ...); the call releases them all.
+extern "C" HQX_PAGE_EXPORT uint8_t* hqx_buffer(size_t size) {
+  std::vector<uint8_t>& b = Buffers().emplace_back(size);
+  return b.data();
 }

@@ -270,14 +270,16 @@ async function openFolder() {
   await runDoctor(handle, data);
 }
 
-// The checks that can run on the files of a folder the browser opened.
+// The doctor's checks on the files of a folder the browser opened: the
+// programs and plug-ins of the game folder, and the two files of
+// harlequinox/ (the check of the folder's path needs a path the browser
+// does not give).
 async function runDoctor(handle, data) {
   const files = [];
   for await (const [name, entry] of handle.entries()) {
     if (entry.kind !== 'file') continue;
-    const lower = name.toLowerCase();
-    if (!/\.(exe|dll|asi)$/.test(lower)) { files.push({ name: name }); continue; }
-    files.push({ name: name, bytes: new Uint8Array(await (await entry.getFile()).arrayBuffer()) });
+    const read = /\.(exe|dll|asi)$/i.test(name);
+    files.push({ name: name, bytes: read ? new Uint8Array(await (await entry.getFile()).arrayBuffer()) : null });
   }
   const inData = {};
   if (data) {
@@ -286,34 +288,31 @@ async function runDoctor(handle, data) {
       if (b) inData[name] = b;
     }
   }
-  const answer = doctor(files, data !== null, inData);
-  if (!answer || answer.error) return;
+  let writable = null;
+  try { writable = (await handle.queryPermission({ mode: 'readwrite' })) === 'granted'; } catch (e) { writable = null; }
+  const answer = doctor(files, data !== null, inData, writable);
+  if (answer.error) return;
   const list = $('#doctor-checks');
   list.replaceChildren(...answer.checks.map((c) => element('li', { className: c.status },
     [element('strong', { textContent: c.status }), ' ' + c.check + ': ' + shownText(c.message)])));
-  $('#doctor-verdict').textContent = answer.verdict;
+  $('#doctor-verdict').textContent = shownText(answer.verdict);
   $('#doctor').hidden = false;
 }
 
-// Hands the folder's files to the rules through the module's memory.
-function doctor(files, dataFolder, inData) {
-  const held = [];
+// Hands the files' bytes to the rules in buffers of theirs, named by number.
+function doctor(files, dataFolder, inData, writable) {
+  let count = 0;
   const place = (bytes) => {
-    const at = rules._malloc(Math.max(bytes.length, 1));
-    rules.HEAPU8.set(bytes, at);
-    held.push(at);
-    return at;
+    const at = rules._hqx_buffer(bytes.length);
+    rules.HEAPU8.set(bytes, at);  // HEAPU8 anew: the memory may have grown
+    return count++;
   };
   const entries = files.map((f) => (f.bytes
-    ? { name: typedBytes(f.name), at: place(f.bytes), size: f.bytes.length }
+    ? { name: typedBytes(f.name), buffer: place(f.bytes) }
     : { name: typedBytes(f.name) }));
   const data = {};
-  for (const name in inData) data[name] = { at: place(inData[name]), size: inData[name].length };
-  try {
-    return request('doctor', { files: entries, data_folder: dataFolder, data: data });
-  } finally {
-    for (const at of held) rules._free(at);
-  }
+  for (const name in inData) data[name] = place(inData[name]);
+  return request('doctor', { files: entries, data_folder: dataFolder, data: data, writable: writable });
 }
 
 // ---- Save

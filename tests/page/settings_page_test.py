@@ -3,8 +3,10 @@
 what the page shows for a file, a code or a change is what `harlequinox`
 says of the same file.
 
-usage: settings_page_test.py PAGE TOOL SCREENSHOT [unittest options]"""
+usage: settings_page_test.py PAGE TOOL SCREENSHOT [unittest options]
+(the tool's tree also holds write_fixture_exe, the fixture game executable)"""
 
+import base64
 import json
 import os
 import shutil
@@ -272,6 +274,80 @@ class SettingsPage(unittest.TestCase):
             self.assertLessEqual(self.driver.execute_script("return innerWidth"), 420)
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_a_game_folder_gets_the_doctors_checks_and_save_keeps_a_backup(self):
+        game = os.path.join(self.folder, "game")
+        os.makedirs(os.path.join(game, "harlequinox"))
+        subprocess.run([os.path.join(os.path.dirname(TOOL), "write_fixture_exe"),
+                        os.path.join(game, "Game.exe")], check=True)
+        shutil.copy(os.path.join(os.path.dirname(PAGE), "..", "harlequinox.asi"), game)
+        files = {"Game.exe": None, "harlequinox.asi": None, "loader.dll": b"loads every *.ASI file",
+                 "readme.txt": b"x", "harlequinox/config.cfg": b"Autosave = True\nSlot = 2\n",
+                 "harlequinox/CutsceneModels.txt": b"a b\n"}
+        for name, data in files.items():
+            if data is not None:
+                self.fixture(os.path.join("game", name), data)
+        contents = {}
+        for name in files:
+            with open(os.path.join(game, name), "rb") as f:
+                contents[name] = base64.b64encode(f.read()).decode()
+        # A stand-in for the browser's folder picker, over the files above;
+        # what the page writes stays in window.written.
+        self.driver.execute_script("""
+            const contents = arguments[0];
+            const bytes = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+            window.written = {};
+            function dir(prefix) {
+              const names = Object.keys(contents).filter((n) => n.startsWith(prefix) &&
+                !n.slice(prefix.length).includes('/')).map((n) => n.slice(prefix.length));
+              const file = (name) => ({ kind: 'file', name: name,
+                getFile: async () => new File([bytes(contents[prefix + name])], name),
+                createWritable: async () => {
+                  const parts = [];
+                  return { write: async (d) => parts.push(d), close: async () => {
+                    const b = new Uint8Array(await new Blob(parts).arrayBuffer());
+                    written[prefix + name] = Array.from(b); } };
+                } });
+              return { kind: 'directory', name: prefix ? 'harlequinox' : 'game',
+                entries: async function* () {
+                  for (const n of names) yield [n, file(n)];
+                  if (!prefix) yield ['harlequinox', dir('harlequinox/')];
+                },
+                getDirectoryHandle: async (n) => {
+                  if (!prefix && n === 'harlequinox') return dir('harlequinox/');
+                  throw new DOMException('missing', 'NotFoundError');
+                },
+                getFileHandle: async (n, options) => {
+                  if (!(prefix + n in contents) && !(options && options.create))
+                    throw new DOMException('missing', 'NotFoundError');
+                  if (!(prefix + n in contents)) contents[prefix + n] = '';
+                  return file(n);
+                },
+                queryPermission: async () => 'granted' };
+            }
+            window.showDirectoryPicker = async () => dir('');
+            document.getElementById('open-folder').hidden = false;
+            document.getElementById('open-folder').addEventListener('click', openFolder);
+        """, contents)
+        self.driver.find_element(By.ID, "open-folder").click()
+        self.wait(lambda: self.driver.find_element(By.ID, "doctor").is_displayed(), "the checks")
+        expected = json.loads(tool("doctor", game, "--json", ok=False).stdout)
+        shown = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, "#doctor-checks li")]
+        self.assertEqual(shown, ["%s %s: %s" % (c["status"], c["check"], c["message"])
+                                 for c in expected["checks"] if c["check"] != "game folder"])
+        verdict = tool("doctor", game, ok=False).stdout.decode().splitlines()[-1]
+        self.assertEqual(self.driver.find_element(By.ID, "doctor-verdict").text, verdict)
+        config = os.path.join(game, "harlequinox", "config.cfg")
+        self.assertEqual(self.controls(), expected_controls(self.config_json(config)["settings"]))
+
+        self.key("Autosave").click()
+        self.role("save").click()
+        self.wait(lambda: "Saved to game/harlequinox/config.cfg" in
+                  self.driver.find_element(By.ID, "save-result").text, "the save")
+        written = self.driver.execute_script("return written")
+        self.assertEqual(bytes(written["harlequinox/config.cfg.bak"]), files["harlequinox/config.cfg"])
+        saved = self.fixture("from-folder.cfg", bytes(written["harlequinox/config.cfg"]))
+        self.assertEqual(expected_controls(self.config_json(saved)["settings"]), self.controls())
 
     def test_zz_no_network_request_and_no_error_in_the_log(self):
         policy = self.driver.find_element(

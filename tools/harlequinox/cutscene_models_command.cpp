@@ -58,8 +58,6 @@ std::string Shown(std::string_view bytes) {
   return out + '"';
 }
 
-constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsKnownName(std::string_view name) {
   return IsSpecialModelName(name) || std::find(PlayerOutfitNames.begin(), PlayerOutfitNames.end(),
                                                name) != PlayerOutfitNames.end();
