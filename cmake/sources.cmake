@@ -25,6 +25,15 @@ set(HQX_HOST_FREE_SOURCES
   src/voice/voice_line_rules.cpp
 )
 
+# The companion tool's files that decide without a file or console: the
+# warnings about a config.cfg. The settings page links them too.
+set(HQX_TOOL_RULE_SOURCES
+  tools/harlequinox/config_warnings.cpp
+  tools/harlequinox/colour_switch_warnings.cpp
+  tools/harlequinox/edit_distance.cpp
+  tools/harlequinox/quoting.cpp
+)
+
 # Everything else under the feature folders touches the host (patching,
 # handlers, host calls) and goes into the plug-in only.
 file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
@@ -45,19 +54,18 @@ foreach(f ${HQX_HOST_FREE_SOURCES})
 endforeach()
 
 # The companion tool's files that the settings page's rules link
-# (page/binding.cpp): what they compute needs no file or console.
+# (page/binding.cpp) besides those: what they compute needs no file or
+# console (the commands' files among them are linked for the readers they
+# hold).
 set(HQX_PAGE_TOOL_SOURCES
-  tools/harlequinox/colour_switch_warnings.cpp
+  ${HQX_TOOL_RULE_SOURCES}
   tools/harlequinox/command_io.cpp
-  tools/harlequinox/config_command.cpp
   tools/harlequinox/cutscene_models_command.cpp
   tools/harlequinox/doctor_checks.cpp
-  tools/harlequinox/edit_distance.cpp
   tools/harlequinox/game_folder.cpp
   tools/harlequinox/mission_order_output.cpp
   tools/harlequinox/pe_image.cpp
   tools/harlequinox/pickups_report.cpp
-  tools/harlequinox/quoting.cpp
   tools/harlequinox/settings_code.cpp
   tools/harlequinox/settings_words.cpp
 )

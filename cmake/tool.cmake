@@ -29,7 +29,7 @@ endforeach()
 # The tests run the built tool as a subprocess, as a player would.
 include(GoogleTest)
 file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*.cpp)
-add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} tools/harlequinox/quoting.cpp
+add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_TOOL_RULE_SOURCES}
   tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
   tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
   tools/harlequinox/edit_distance.cpp)
@@ -97,6 +97,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_commands(commands page_call_fuzz page- 65536
     SEEDS ${CMAKE_SOURCE_DIR}/fuzz/page_call_corpus)
   add_custom_target(fuzz-page ${commands} DEPENDS page_call_fuzz USES_TERMINAL)
+  # The warnings the tool and the settings page give about a config.cfg.
+  hqx_fuzz_target(config_warnings_fuzz SOURCES ${HQX_TOOL_RULE_SOURCES} src/frame/config_reader.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands config_warnings_fuzz config-warnings- 65536
+    OPTIONS -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/config_warnings_corpus)
+  add_custom_target(fuzz-config-warnings ${commands} DEPENDS config_warnings_fuzz USES_TERMINAL)
   hqx_fuzz_commands(commands settings_code_fuzz settings-code- 4096
     SEEDS ${CMAKE_SOURCE_DIR}/fuzz/settings_code_corpus)
   add_custom_target(fuzz-settings-code ${commands} DEPENDS settings_code_fuzz USES_TERMINAL)

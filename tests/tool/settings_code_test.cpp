@@ -131,6 +131,28 @@ TEST(SettingsCode, DamagedCodesAreRefusedWithTheirReason) {
         << c.code << " -> " << Message(c.code);
 }
 
+// The first symbol counts the others only modulo 32, so a long code that
+// lost more than half of 32 symbols must not read as one with too many.
+TEST(SettingsCode, ALongCodeCutShortIsTruncatedNotTooLong) {
+  std::string symbols;
+  for (char c : Code("MissionCustomSeed = \"saturday night race, heat three\"\n"))
+    if (c != '-') symbols += c;
+  ASSERT_GE(symbols.size(), 60u);
+  const struct {
+    std::string code;
+    std::string says;
+  } cases[] = {
+      {symbols.substr(0, symbols.size() - 17),
+       "the code is truncated: at least 17 symbol(s) are missing at its end, or were left out"},
+      {symbols.substr(0, symbols.size() - 3), "at least 3 symbol(s) are missing"},
+      {symbols + std::string(20, '0'), "the code has 20 symbol(s) too many"},
+      {symbols + "00", "the code has 2 symbol(s) too many"},
+  };
+  for (const auto& c : cases)
+    EXPECT_NE(Message(c.code).find(c.says), std::string::npos)
+        << c.code << " -> " << Message(c.code);
+}
+
 TEST(SettingsCode, EverySingleSymbolChangeIsCaught) {
   const std::string code = Code(std::string(DefaultConfigText) + "\nForcedVehicleID = 170\n");
   const std::string symbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";

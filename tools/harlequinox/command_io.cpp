@@ -26,7 +26,9 @@ std::filesystem::path PathFromUtf8(const char* path) {
 }
 
 int UsageError(const char* command, const std::string& what, const char* usage) {
-  std::fprintf(stderr, "harlequinox %s: %s\n\n%s", command, what.c_str(), usage);
+  const std::string_view synopsis = std::string_view(usage).substr(0, std::strcspn(usage, "\n"));
+  std::fprintf(stderr, "harlequinox %s: %s\n%.*s; see \"harlequinox %s --help\"\n", command,
+               what.c_str(), static_cast<int>(synopsis.size()), synopsis.data(), command);
   return kExitUsage;
 }
 
@@ -41,6 +43,8 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
     }
     if (!options_done && arg == "--json") {
       out.json = true;
+    } else if (!options_done && out.strict_allowed && arg == "--strict") {
+      out.strict = true;
     } else if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -55,19 +59,40 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const char* command, const char* path) {
+std::optional<std::string> ReadWholeFile(const char* command, const char* path,
+                                         const FileKind& kind) {
   errno = 0;
   std::FILE* file = OpenFile(path, "rb");
   std::string bytes;
   bool failed = file == nullptr;
+  bool too_large = false;
   if (file != nullptr) {
+    // A file's size, where it has one, saves growing the copy step by step
+    // (which would hold up to twice its bytes for a moment).
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file);
+      if (size > 0 && static_cast<unsigned long>(size) <= kind.limit)
+        bytes.reserve(static_cast<size_t>(size));
+      std::rewind(file);
+    }
+    errno = 0;  // a pipe or device cannot seek: no error of reading
     char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    while (!too_large && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+      too_large = got > kind.limit - bytes.size();
+      if (!too_large) bytes.append(chunk, got);
+    }
     failed = std::ferror(file) != 0;
     const int error = errno != 0 ? errno : EIO;
     std::fclose(file);
     errno = error;
+  }
+  if (too_large) {
+    std::fprintf(stderr,
+                 "harlequinox %s: %s holds more than %zu MiB, far more than any %s: give the path "
+                 "of a %s\n",
+                 command, QuotedText(path).c_str(), kind.limit >> 20, kind.name, kind.name);
+    return std::nullopt;
   }
   if (!failed) return bytes;
   std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
@@ -80,4 +105,16 @@ bool WriteReport(const char* command, const std::string& text) {
     return true;
   std::fprintf(stderr, "harlequinox %s: cannot write to standard output\n", command);
   return false;
+}
+
+std::optional<std::string> SeedTextProblem(std::string_view text, std::string_view key) {
+  const std::string name = "\"" + std::string(key) + "\"";
+  if (text.find('"') != std::string_view::npos)
+    return "--seed-text cannot hold a double quote (\"): in config.cfg a double quote ends the "
+           "text of " +
+           name + ", so no player's file can give this seed; choose a text without one";
+  if (text.find_first_of("\r\n") != std::string_view::npos)
+    return "--seed-text cannot hold a line end: in config.cfg the text of " + name +
+           " ends with its line, so no player's file can give this seed; choose a text on one line";
+  return std::nullopt;
 }

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "commands.h"
 #include "double_click.h"
+#include "edit_distance.h"
+#include "hqx_version.h"
 
 namespace {
 
@@ -28,12 +31,26 @@ constexpr Command kCommands[] = {
 void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: harlequinox COMMAND [ARGUMENTS]\n"
-      "       harlequinox --help\n"
+      "       harlequinox --help | --version\n"
       "\n"
       "Commands:\n",
       out);
   for (const Command& c : kCommands) std::fprintf(out, "  %-16s %s\n", c.name, c.summary);
   std::fputs("\nRun \"harlequinox COMMAND --help\" for what a command takes.\n", out);
+}
+
+// The command a mistyped word most likely meant; none when none is close.
+const Command* NearestCommand(std::string_view word) {
+  const Command* best = nullptr;
+  size_t best_distance = word.size() / 3 + 2;
+  for (const Command& c : kCommands) {
+    const size_t d = EditDistance(word, c.name);
+    if (d < best_distance) {
+      best_distance = d;
+      best = &c;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -48,6 +65,10 @@ int ToolMain(int argc, char** argv) {
     PrintUsage(stdout);
     return kExitOk;
   }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::puts("harlequinox " HQX_VERSION_TEXT);
+    return kExitOk;
+  }
   for (const Command& c : kCommands) {
     if (std::strcmp(argv[1], c.name) != 0) continue;
     try {
@@ -57,7 +78,11 @@ int ToolMain(int argc, char** argv) {
       return kExitFailure;
     }
   }
-  std::fprintf(stderr, "harlequinox: unknown command \"%s\"\n\n", argv[1]);
-  PrintUsage(stderr);
+  std::fprintf(stderr, "harlequinox: unknown command \"%s\"", argv[1]);
+  if (const Command* near = NearestCommand(argv[1]))
+    std::fprintf(stderr, "; did you mean \"%s\"?", near->name);
+  std::fputs(
+      "\nusage: harlequinox COMMAND [ARGUMENTS]; see \"harlequinox --help\" for the commands\n",
+      stderr);
   return kExitUsage;
 }

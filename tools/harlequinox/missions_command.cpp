@@ -60,7 +60,7 @@ std::optional<uint32_t> ParseSeed(std::string_view text) {
 
 // The seed a build without a save takes under the settings of `path`.
 std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
-  const std::optional<std::string> bytes = ReadWholeFile("missions", path);
+  const std::optional<std::string> bytes = ReadWholeFile("missions", path, kConfigFile);
   if (!bytes) {
     status = kExitFailure;
     return std::nullopt;
@@ -127,6 +127,9 @@ int MissionsCommand(int argc, char** argv) {
       return MissionsUsageError(
           "--seed-text needs a text that is not empty (an empty "
           "\"MissionCustomSeed\" means a random seed)");
+    if (const std::optional<std::string> problem =
+            SeedTextProblem(custom_text, "MissionCustomSeed"))
+      return MissionsUsageError(*problem);
     seed = TextSeed(custom_text);
   } else {
     int status = kExitOk;

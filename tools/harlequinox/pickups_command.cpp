@@ -101,11 +101,13 @@ int PickupsCommand(int argc, char** argv) {
       return PickupsUsageError(
           "--seed-text needs a text that is not empty (an empty \"PickupsCustomSeed\" means a "
           "random seed)");
+    if (const std::optional<std::string> problem = SeedTextProblem(seed_text, "PickupsCustomSeed"))
+      return PickupsUsageError(*problem);
     ReadConfigText(DefaultConfigText);
     PickupConfig.PickupsCustomSeed = seed_text;
     PickupConfig.PickupsCustomSeedSet = true;
   } else {
-    const std::optional<std::string> bytes = ReadWholeFile("pickups", config_path);
+    const std::optional<std::string> bytes = ReadWholeFile("pickups", config_path, kConfigFile);
     if (!bytes) return kExitFailure;
     ReadConfigText(*bytes);
   }

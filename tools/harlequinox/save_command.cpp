@@ -45,7 +45,7 @@ int SaveCommand(int argc, char** argv) {
   const char* path = args.path;
   const bool json = args.json;
 
-  const std::optional<std::string> bytes = ReadWholeFile("save", path);
+  const std::optional<std::string> bytes = ReadWholeFile("save", path, kSaveFile);
   if (!bytes) return kExitFailure;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
   const std::optional<size_t> trailer = FindLastSaveTrailer(data, bytes->size());

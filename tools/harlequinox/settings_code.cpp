@@ -433,7 +433,6 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
                      ", which this tool does not know (it reads version " + kVersion +
                      "): use the tool of the release that made it"};
 
-  std::vector<bool> bits;
   for (size_t i = prefix + 1; i < symbols.size(); ++i) {
     if (SymbolValue(symbols[i]) < 0)
       return CodeError{std::string("the code holds \"") + symbols[i] +
@@ -441,22 +440,29 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   }
   if (symbols.size() == prefix + 1)
     return CodeError{"the code is truncated: it ends after its version"};
+  std::vector<bool> bits;
+  for (size_t i = prefix + 2; i < symbols.size(); ++i) {
+    const int v = SymbolValue(symbols[i]);
+    for (int j = 4; j >= 0; --j) bits.push_back(((v >> j) & 1) != 0);
+  }
   const size_t count = symbols.size() - prefix - 2;
   const size_t expected = static_cast<size_t>(SymbolValue(symbols[prefix + 1]));
   if (count % 32 != expected) {
+    // The count symbol tells the length only modulo 32, so the settings
+    // decide: settings that run out of bits lost symbols, settings followed
+    // by whole symbols more got some too many.
     const size_t missing = (expected + 32 - count % 32) % 32;
-    if (missing <= 16)
-      return CodeError{"the code is truncated: " + std::to_string(missing) +
-                       " symbol(s) are missing at its end, or one was left out"};
-    return CodeError{"the code has " + std::to_string(32 - missing) +
-                     " symbol(s) too many: it is mistyped"};
-  }
-  for (size_t i = prefix + 2; i < symbols.size(); ++i) {
-    const int v = SymbolValue(symbols[i]);
-    if (v < 0)
-      return CodeError{std::string("the code holds \"") + symbols[i] +
-                       "\", which no code has: it is mistyped"};
-    for (int j = 4; j >= 0; --j) bits.push_back(((v >> j) & 1) != 0);
+    BitReader probe(bits);
+    uint64_t ignored = 0;
+    const bool complete = probe.Get(kChecksumBits, ignored) && GetPayload(probe).has_value();
+    if (!complete)
+      return CodeError{"the code is truncated: at least " + std::to_string(missing) +
+                       " symbol(s) are missing at its end, or were left out; copy the whole "
+                       "code again"};
+    if (probe.left() >= 5)
+      return CodeError{"the code has " + std::to_string(32 - missing) +
+                       " symbol(s) too many: it is mistyped; copy the code again"};
+    return CodeError{"the code is mistyped: its length does not match its first symbol"};
   }
   BitReader r(bits);
   uint64_t checksum = 0;

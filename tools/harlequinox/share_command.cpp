@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +39,20 @@ constexpr const char* kUnshareUsage =
     "code that \"harlequinox share\" printed). Case, blanks and \"-\" do not\n"
     "matter; O, I and L are read as 0, 1 and 1.\n"
     "\n"
-    "  --output FILE  write the file there instead; an existing FILE is left\n"
-    "                 alone unless --force is given\n"
-    "  --force        overwrite FILE\n"
+    "  --output FILE  write the file there instead; an existing FILE (or a\n"
+    "                 symbolic link) is left alone unless --force is given\n"
+    "  --force        overwrite FILE (through a symbolic link: its target)\n"
     "  --help         print this help\n"
     "\n"
     "Exit status: 0 when the file was printed or written, 1 when the code is\n"
     "damaged, of an unknown format version or cannot be carried back, or FILE\n"
     "cannot be written, 2 on wrong usage.\n";
 
-bool Exists(const char* path) {
-  std::error_code error;
-  return std::filesystem::exists(PathFromUtf8(path), error);
+// What is at `path` itself: a symbolic link is not followed, so that one
+// pointing anywhere (or nowhere) is never written through unasked.
+std::filesystem::file_status Entry(const char* path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(PathFromUtf8(path), ignored);
 }
 
 bool WriteFile(const char* path, const std::string& text) {
@@ -80,7 +83,7 @@ int ShareCommand(int argc, char** argv) {
                                                          rest.data(), kShareUsage, args))
     return *done;
   if (args.json) return UsageError("share", "unknown option --json", kShareUsage);
-  const std::optional<std::string> bytes = ReadWholeFile("share", args.path);
+  const std::optional<std::string> bytes = ReadWholeFile("share", args.path, kConfigFile);
   if (!bytes) return kExitFailure;
   const std::string code = EncodeSettings(ReadSettings(*bytes));
   std::string out = code + "\n";
@@ -133,7 +136,15 @@ int UnshareCommand(int argc, char** argv) {
     SetStdoutBinary();
     return WriteReport("unshare", text) ? kExitOk : kExitFailure;
   }
-  if (!force && Exists(output)) {
+  const std::filesystem::file_status entry = Entry(output);
+  if (!force && std::filesystem::is_symlink(entry)) {
+    std::fprintf(stderr,
+                 "harlequinox unshare: %s is a symbolic link; add --force to write through it to "
+                 "the file it points to\n",
+                 QuotedText(output).c_str());
+    return kExitFailure;
+  }
+  if (!force && std::filesystem::exists(entry)) {
     std::fprintf(stderr, "harlequinox unshare: %s exists; add --force to overwrite it\n",
                  QuotedText(output).c_str());
     return kExitFailure;
