@@ -66,6 +66,7 @@ set(HQX_PAGE_TOOL_SOURCES
   tools/harlequinox/mission_order_output.cpp
   tools/harlequinox/pe_image.cpp
   tools/harlequinox/pickups_report.cpp
+  tools/harlequinox/setting_notes.cpp
   tools/harlequinox/settings_code.cpp
   tools/harlequinox/settings_words.cpp
 )

@@ -31,6 +31,7 @@
 #include "mission_order_output.h"
 #include "pickups_report.h"
 #include "quoting.h"
+#include "setting_notes.h"
 #include "settings_code.h"
 #include "settings_words.h"
 
@@ -288,7 +289,7 @@ std::string WarningsJson(const std::vector<ConfigWarning>& warnings) {
 
 // Each warning about the file that Save writes, under the key whose own
 // line it names (every setting of that file stands on a line that begins
-// with its key).
+// with its key), and the notes of settings idle under the current ones.
 std::string NotesJson(const std::string& file, const std::vector<ConfigWarning>& warnings) {
   std::vector<std::string_view> lines;
   for (size_t begin = 0; begin <= file.size();) {
@@ -307,6 +308,12 @@ std::string NotesJson(const std::string& file, const std::vector<ConfigWarning>&
       if (it == notes.end()) it = notes.insert(notes.end(), {key.name, {}});
       it->second.push_back(w.message);
     }
+  }
+  for (SettingNote& n : IdleSettingNotes()) {
+    auto it = notes.begin();
+    while (it != notes.end() && it->first != n.key) ++it;
+    if (it == notes.end()) it = notes.insert(notes.end(), {n.key, {}});
+    it->second.push_back(std::move(n.message));
   }
   std::string out = "{";
   for (size_t i = 0; i < notes.size(); ++i)
@@ -583,8 +590,8 @@ std::string View(const SettingsState& state, const std::string* opened, uint32_t
   out += ",\"warnings_of\":" + std::string(opened != nullptr ? "\"opened\"" : "\"saved\"");
   out +=
       ",\"warnings\":" + WarningsJson(opened != nullptr ? ExplainConfig(*opened) : saved_warnings);
-  out += ",\"notes\":" + (saved != nullptr ? NotesJson(*saved, saved_warnings) : "{}");
   ApplySettings(state);
+  out += ",\"notes\":" + NotesJson(saved != nullptr ? *saved : std::string(), saved_warnings);
   out += ",\"missions\":" + MissionsJson();
   out += ",\"pickups\":" + QuotedText(PickupsReport(20, false));
   out += ",\"colours\":" + ColoursJson(colour_seed);

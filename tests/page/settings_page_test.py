@@ -193,6 +193,24 @@ class SettingsPage(unittest.TestCase):
         self.assertGreaterEqual(len(expected), 4)
         self.assertEqual(self.warnings(), expected)
 
+    def test_a_setting_without_effect_says_why(self):
+        note = lambda key: self.driver.find_element(By.ID, "setting-%s-note" % key).text
+        self.assertEqual(note("EnableCars"), "")
+        self.key("TrafficRandomizer").click()
+        self.wait(lambda: note("EnableCars"), "the note")
+        self.assertEqual(note("EnableCars"), '"EnableCars" has no effect while "TrafficRandomizer" is off')
+        self.assertEqual(note("RandomizeScriptedCopCars"),
+                         '"RandomizeScriptedCopCars" has no effect while "TrafficRandomizer" is off')
+        self.key("RainbowHUDColours").click()
+        self.key("RandomizeHUDColours").click()
+        self.wait(lambda: note("RainbowHUDColours"), "the colour note")
+        self.assertEqual(note("RainbowHUDColours"),
+                         '"RainbowHUDColours" has no effect while "RandomizeHUDColours" is false')
+        # The same texts as the tool's warnings about the file Save writes.
+        path = self.fixture("idle.cfg", tool("unshare", self.role("code").text).stdout)
+        self.assertEqual(self.warnings(), [l.removeprefix(path + ":")
+                                           for l in tool("config", path).stderr.decode().splitlines()])
+
     def test_what_is_saved_reads_back_as_the_settings_on_screen(self):
         self.key("Autosave").click()
         self.key("EnableHelis").click()
