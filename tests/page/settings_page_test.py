@@ -225,6 +225,8 @@ class SettingsPage(unittest.TestCase):
         self.assertIn("Downloaded config.cfg", self.driver.find_element(By.ID, "save-result").text)
         self.assertEqual(expected_controls(self.config_json(saved)["settings"]), on_screen)
         self.assertEqual(self.share(saved)[0], code)
+        with open(saved, "rb") as f:
+            self.assertEqual(f.read(), tool("unshare", code).stdout)
         os.remove(saved)
 
     def test_the_mission_preview_is_the_tools_order_for_the_seed_text(self):
