@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -167,6 +168,41 @@ TEST(SettingsCode, EverySingleSymbolChangeIsCaught) {
     }
   }
   EXPECT_EQ(caught, tried);
+}
+
+}  // namespace
+
+namespace {
+
+const SettingKey& Key(std::string_view name) {
+  for (const SettingKey& key : SettingKeys)
+    if (key.name == name) return key;
+  throw std::invalid_argument(std::string(name));
+}
+
+// A change on the settings page gives what a file holding the new value
+// gives: the reader's own rules, not sticky derived values.
+TEST(SettingsCode, AChangedSettingTakesTheReadersValueAndDerivedSetting) {
+  const SettingsState forced = ReadSettings("ForcedVehicleID = 150\nMissionCustomSeed = \"a\"\n");
+  ASSERT_TRUE(forced.derived[0] && forced.derived[1]);
+
+  const SettingsState unforced = ChangeSetting(forced, Key("ForcedVehicleID"), int32_t{0});
+  EXPECT_EQ(unforced.integers[0], 0);
+  EXPECT_FALSE(unforced.derived[0]);
+  EXPECT_TRUE(unforced.derived[1]);
+
+  const SettingsState cleared = ChangeSetting(forced, Key("MissionCustomSeed"), std::string());
+  EXPECT_EQ(cleared, ReadSettings("ForcedVehicleID = 150\n"));
+
+  const SettingsState slot = ChangeSetting(DefaultSettings(), Key("Slot"), int32_t{9});
+  EXPECT_EQ(slot, DefaultSettings());  // reads as 8, the default
+  EXPECT_EQ(ChangeSetting(DefaultSettings(), Key("Slot"), int32_t{3}),
+            ReadSettings(std::string(DefaultConfigText) + "\nSlot = 3"));
+
+  const SettingsState off = ChangeSetting(DefaultSettings(), Key("Autosave"), false);
+  EXPECT_EQ(off, ReadSettings(std::string(DefaultConfigText) + "\nAutosave = false"));
+  // A value of the wrong kind changes nothing.
+  EXPECT_EQ(ChangeSetting(DefaultSettings(), Key("Autosave"), int32_t{0}), DefaultSettings());
 }
 
 }  // namespace

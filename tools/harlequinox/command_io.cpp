@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "commands.h"
 #include "platform/wide_text.h"
@@ -61,6 +62,14 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
   return std::nullopt;
 }
 
+namespace {
+
+// Why the bytes of a file were not read.
+struct ReadFailure {
+  bool too_large;      // it holds more than its kind's limit; nothing was kept
+  std::string reason;  // otherwise: the system's words ("Permission denied")
+};
+
 std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const FileKind& kind) {
   // A file's size, where it has one, settles a file far too large before a
   // byte is read, and saves growing the copy step by step (which would hold
@@ -94,6 +103,8 @@ std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const F
   if (failed) return ReadFailure{false, error != 0 ? std::strerror(error) : "a read failed"};
   return bytes;
 }
+
+}  // namespace
 
 std::string TooLargeText(const FileKind& kind) {
   return "holds more than " + std::to_string(kind.limit >> 20) + " MiB, far more than any " +

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 // The usage error of subcommand `command`: two lines on standard error, the
 // message, then the first line of its help `usage` (the synopsis) with the
@@ -51,24 +50,14 @@ inline constexpr FileKind kSaveFile = {"save game", size_t{16} << 20};
 // Plug-ins and plug-in loaders, as doctor reads them.
 inline constexpr FileKind kPluginFile = {".asi or .dll plug-in", size_t{64} << 20};
 
-// Why the bytes of a file were not read.
-struct ReadFailure {
-  bool too_large;      // it holds more than its kind's limit; nothing was kept
-  std::string reason;  // otherwise: the system's words ("Permission denied")
-};
-
-// The bytes of the file at `path`, a file of `kind`, or why they were not
-// read. Says nothing: the caller decides how to tell it. A file whose size
-// is beyond the limit is not read at all.
-std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const FileKind& kind);
-
 // "holds more than 16 MiB, far more than any config.cfg": the words for a
 // file of `kind` that is too large.
 std::string TooLargeText(const FileKind& kind);
 
 // The bytes of the file at `path`, a file of `kind`; none, with a message
 // naming `command` and the file on standard error, when it cannot be opened
-// or read or holds more than the kind's limit.
+// or read or holds more than the kind's limit (a file whose size is beyond
+// it is not read at all).
 std::optional<std::string> ReadWholeFile(const char* command, const char* path,
                                          const FileKind& kind);
 

@@ -3,6 +3,7 @@
 // plug-in itself is silent by design; this is where a player learns why it
 // does nothing.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -16,14 +17,7 @@
 
 #include "command_io.h"
 #include "commands.h"
-#include "config_warnings.h"
-#include "cutscene_models_warnings.h"
-#include "frame/config_reader.h"
-#include "frame/image_headers.h"
-#include "game_folder.h"
-#include "hqx_version.h"
-#include "pe_image.h"
-#include "plugin/site_tables.h"
+#include "doctor_checks.h"
 #include "quoting.h"
 
 #ifdef _WIN32
@@ -63,533 +57,108 @@ constexpr const char* kUsage =
     "Exit status: 0 when no check failed, 1 when one failed or the folder\n"
     "cannot be read, 2 on wrong usage.\n";
 
-// The differing CALL targets the executable check names one by one.
-constexpr size_t kNamedCallDifferences = 5;
-// The warnings about one file the report lists one by one; the file's own
-// command lists them all.
-constexpr size_t kListedFileWarnings = 20;
-
-enum class Status { kOk, kWarn, kFail };
-
-struct Check {
-  std::string name;
-  Status status;
-  std::string message;
-};
-
-using Checks = std::vector<Check>;
-
-const char* StatusText(Status s) {
-  switch (s) {
-    case Status::kOk:
-      return "ok";
-    case Status::kWarn:
-      return "warn";
-    case Status::kFail:
-      return "fail";
-  }
-  return "";
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string Hex(uint32_t v, int digits = 6) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, v);
-  return text;
-}
-
 std::string Utf8(const fs::path& p) {
   const std::u8string u = p.u8string();
   return std::string(u.begin(), u.end());
 }
 
-// A file name as the player sees it (UTF-8 on every system).
-std::string Name(const fs::path& p) { return Utf8(p.filename()); }
-
-// The regular files of `folder` whose extension is one of `extensions`
-// (any case), sorted by name.
-std::vector<fs::path> FilesWith(const std::vector<fs::path>& files,
-                                std::initializer_list<const char*> extensions) {
-  std::vector<fs::path> found;
-  for (const fs::path& f : files) {
-    const std::string extension = Lower(Name(f.extension()));
-    for (const char* e : extensions)
-      if (extension == e) found.push_back(f);
-  }
-  return found;
-}
-
-// What is at a path, as far as the checks need to know.
-enum class Kind { kMissing, kFile, kFolder, kOther, kUnknown };
-
-struct PathKind {
-  Kind kind;
-  std::string why;  // for kUnknown: the system's reason
-};
-
-PathKind KindOf(const fs::path& path) {
+// What is at `path`.
+FolderEntry KindOf(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   switch (status.type()) {
     case fs::file_type::not_found:
-      return {Kind::kMissing, {}};
+      return {EntryKind::kMissing, {}};
     case fs::file_type::regular:
-      return {Kind::kFile, {}};
+      return {EntryKind::kFile, {}};
     case fs::file_type::directory:
-      return {Kind::kFolder, {}};
+      return {EntryKind::kFolder, {}};
     case fs::file_type::none:
     case fs::file_type::unknown:
-      return {Kind::kUnknown, error ? error.message() : "its kind is not known"};
+      return {EntryKind::kUnknown, error ? error.message() : "its kind is not known"};
     default:
-      return {Kind::kOther, {}};
+      return {EntryKind::kOther, {}};
   }
 }
 
-// Why the thing at `path` (shown as `shown`) is not the file expected
-// there; empty when it is a file.
-std::string NotAFile(const PathKind& kind, const std::string& shown) {
-  switch (kind.kind) {
-    case Kind::kFile:
-      return {};
-    case Kind::kMissing:
-      return shown + " is not there";
-    case Kind::kFolder:
-      return shown + " is a folder, not a file";
-    case Kind::kOther:
-      return shown + " is not a plain file";
-    case Kind::kUnknown:
-      return shown + " cannot be looked at (" + kind.why + ")";
+// The game folder on disk. One file is kept open between reads, since the
+// executable check reads a few bytes at each of many places.
+class RealFolder final : public DoctorFolder {
+ public:
+  RealFolder(fs::path root, std::vector<fs::path> files) : root_(std::move(root)) {
+    for (const fs::path& f : files) names_.push_back(Utf8(f.filename()));
   }
-  return {};
-}
 
-struct FileBytes {
-  std::string bytes;
-  std::string why;         // why the file was not read, naming it; empty when it was
-  bool too_large = false;  // beyond its kind's bound, so not read
+  std::optional<std::string> AbsolutePath() override { return Utf8(fs::absolute(root_)); }
+  std::vector<std::string> FileNames() override { return names_; }
+  FolderEntry Kind(std::string_view path) override { return KindOf(At(path)); }
+
+  std::optional<uint64_t> Size(std::string_view path) override {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(At(path), error);
+    if (error) return std::nullopt;
+    return static_cast<uint64_t>(size);
+  }
+
+  FileRead ReadAt(std::string_view path, uint64_t offset, size_t count) override {
+    if (open_name_ != path || !in_.is_open()) {
+      in_.close();
+      in_.clear();
+      errno = 0;
+      in_.open(At(path), std::ios::binary);
+      open_name_ = path;
+      if (!in_) {
+        in_.close();
+        return {{}, errno != 0 ? std::strerror(errno) : "it cannot be opened"};
+      }
+    }
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    std::string bytes(count, '\0');
+    in_.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (in_.bad()) {
+      in_.close();
+      return {{}, errno != 0 ? std::strerror(errno) : "a read failed"};
+    }
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
+    return {std::move(bytes), {}};
+  }
+
+  std::optional<bool> Writable(std::string_view path) override {
+    return HQX_ACCESS(At(path).c_str(), HQX_W_OK) == 0;
+  }
+
+ private:
+  fs::path At(std::string_view path) const {
+    return root_ / PathFromUtf8(std::string(path).c_str());
+  }
+
+  fs::path root_;
+  std::vector<std::string> names_;
+  std::ifstream in_;
+  std::string open_name_;
 };
 
-// The bytes of the file at `path` (shown as `shown`), a file of `kind`,
-// within the bound the tool's other commands keep for the kind.
-FileBytes ReadBounded(const fs::path& path, const FileKind& kind, const std::string& shown) {
-  std::variant<std::string, ReadFailure> read = ReadBoundedFile(Utf8(path).c_str(), kind);
-  if (std::string* bytes = std::get_if<std::string>(&read)) return {std::move(*bytes), {}};
-  const ReadFailure& failure = std::get<ReadFailure>(read);
-  if (failure.too_large) return {{}, shown + " " + TooLargeText(kind), true};
-  return {{}, shown + " cannot be read (" + failure.reason + ")"};
-}
-
-// The line after the first kListedFileWarnings warnings about a file.
-std::string MoreWarnings(size_t more, const char* command) {
-  return std::to_string(more) + (more == 1 ? " more warning" : " more warnings") +
-         " about this file: \"harlequinox " + command + "\" in the game folder lists them all";
-}
-
-// Runs one check into `checks`; anything it throws becomes a line of its
-// own, so that the report always goes on to the end.
-template <typename Run>
-void Guarded(Checks& checks, const char* name, Run run) {
-  try {
-    run(checks);
-  } catch (const std::exception& e) {
-    checks.push_back({name, Status::kFail, std::string("the check stopped: ") + e.what()});
-  } catch (...) {
-    checks.push_back({name, Status::kFail, "the check stopped"});
-  }
-}
-
-// ---- game folder
-
-void GameFolderCheck(Checks& checks, const fs::path& folder) {
-  const std::string shown = Utf8(fs::absolute(folder));
-  const std::string problem = GameFolderPathProblem(shown);
-  if (!problem.empty())
-    checks.push_back({"game folder", Status::kFail, problem});
-  else
-    checks.push_back({"game folder", Status::kOk, shown});
-}
-
-// ---- executable
-
-bool IsStandIn(uint32_t routine) {
-  for (uint32_t r : kStandInRoutines)
-    if (r == routine) return true;
-  return false;
-}
-
-struct Edition {
-  std::string mismatch;                  // why it is not the edition; empty when it is
-  std::vector<std::string> differences;  // CALLs to another routine than the tables name
-};
-
-// Whether `path` is the edition the plug-in patches, and where its CALLs
-// differ from the site tables.
-Edition EditionOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code error;
-  const uintmax_t size = fs::file_size(path, error);
-  if (!in || error) return {"cannot be read", {}};
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uintmax_t>(size, kPeHeaderBytes)));
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  if (!in) return {"cannot be read", {}};
-  const std::variant<PeImage, std::string> parsed = ParsePeHeaders(head);
-  if (const std::string* why = std::get_if<std::string>(&parsed)) return {*why, {}};
-  const PeImage& image = std::get<PeImage>(parsed);
-  // The plug-in's own rule: it reads the image size from the first page of
-  // headers and patches nothing when a place lies beyond it.
-  const uint32_t image_size =
-      ImageSizeFromHeaders(head.data(), std::min<size_t>(head.size(), kImageHeaderPage));
-  if (image_size == 0) return {"its headers do not fit in the first page the plug-in reads", {}};
-  for (std::span<const uint32_t> table : kOtherPatchTables)
-    for (uint32_t address : table)
-      if (!SiteInImage(address, image_size))
-        return {"its image ends before game address " + Hex(address), {}};
-  Edition edition;
-  for (const HostCallSite& s : kListedCallSites) {
-    if (!SiteInImage(s.site, image_size))
-      return {"its image ends before game address " + Hex(s.site), {}};
-    const uint32_t rva = s.site - 0x400000;
-    const std::optional<uint64_t> offset = FileOffsetOf(image, rva, 5, size);
-    if (!offset) return {"game address " + Hex(s.site) + " lies outside the file's code", {}};
-    uint8_t call[5] = {};
-    in.seekg(static_cast<std::streamoff>(*offset));
-    in.read(reinterpret_cast<char*>(call), sizeof call);
-    if (!in) return {"cannot be read", {}};
-    if (call[0] != 0xE8)
-      return {"game address " + Hex(s.site) + " holds " + Hex(call[0], 2) +
-                  ", not the CALL (0xE8) of the edition Harlequinox patches",
-              {}};
-    const uint32_t displacement = static_cast<uint32_t>(call[1]) | call[2] << 8 | call[3] << 16 |
-                                  static_cast<uint32_t>(call[4]) << 24;
-    const uint32_t target = s.site + 5 + displacement;
-    if (!IsStandIn(s.routine) && target != s.routine)
-      edition.differences.push_back("game address " + Hex(s.site) + " calls " + Hex(target) +
-                                    " where Harlequinox expects " + Hex(s.routine) +
-                                    ": what it knows of that call may not hold for this "
-                                    "executable");
-  }
-  return edition;
-}
-
-void ExecutableCheck(Checks& checks, const std::vector<fs::path>& files) {
-  const std::vector<fs::path> exes = FilesWith(files, {".exe"});
-  if (exes.empty()) {
-    checks.push_back({"executable", Status::kFail,
-                      "no .exe file in the folder: run the check in the game folder"});
-    return;
-  }
-  std::string why;
-  for (const fs::path& exe : exes) {
-    const Edition edition = EditionOf(exe);
-    if (!edition.mismatch.empty()) {
-      why += (why.empty() ? "" : "; ") + Name(exe) + ": " + edition.mismatch;
-      continue;
-    }
-    checks.push_back({"executable", Status::kOk,
-                      Name(exe) + " is the game edition Harlequinox patches (all " +
-                          std::to_string(kListedCallSites.size()) +
-                          " places it changes hold the expected CALL)"});
-    const std::vector<std::string>& d = edition.differences;
-    for (size_t i = 0; i < d.size() && i < kNamedCallDifferences; ++i)
-      checks.push_back({"executable", Status::kWarn, Name(exe) + ": " + d[i]});
-    if (d.size() > kNamedCallDifferences)
-      checks.push_back({"executable", Status::kWarn,
-                        Name(exe) + ": " + std::to_string(d.size() - kNamedCallDifferences) +
-                            " more places call another routine than Harlequinox expects"});
-    return;
-  }
-  checks.push_back(
-      {"executable", Status::kFail,
-       "no executable here is the game edition Harlequinox patches, so it changes nothing (" + why +
-           ")"});
-}
-
-// ---- plugin
-
-void PluginCheck(Checks& checks, const fs::path& folder) {
-  auto fail = [&checks](const std::string& message) {
-    checks.push_back({"plugin", Status::kFail, message});
-  };
-  const fs::path plugin = folder / "harlequinox.asi";
-  const PathKind kind = KindOf(plugin);
-  if (kind.kind == Kind::kMissing)
-    return fail("harlequinox.asi is not in the folder: copy it beside the game's executable");
-  if (const std::string why = NotAFile(kind, "harlequinox.asi"); !why.empty())
-    return fail(why + ": copy the file harlequinox.asi beside the game's executable");
-  const FileBytes file = ReadBounded(plugin, kPluginFile, "harlequinox.asi");
-  if (!file.why.empty()) return fail(file.why + ": copy harlequinox.asi again from the package");
-  if (file.bytes.empty()) return fail("harlequinox.asi is empty: copy it again from the package");
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
-                                       file.bytes.size());
-  const std::variant<PeImage, std::string> parsed = ParsePeHeaders(bytes);
-  if (const std::string* why = std::get_if<std::string>(&parsed))
-    return fail("harlequinox.asi is not a 32-bit Windows DLL (" + *why +
-                "): copy it again from the package");
-  const PeImage& image = std::get<PeImage>(parsed);
-  if ((image.characteristics & kPeFlagDll) == 0)
-    return fail(
-        "harlequinox.asi is a Windows program, not a DLL: copy harlequinox.asi from the package");
-  const std::variant<PeVersion, std::string> read = ReadPeVersion(image, bytes);
-  if (const std::string* why = std::get_if<std::string>(&read))
-    return fail("harlequinox.asi is a DLL but not Harlequinox (" + *why +
-                "): copy harlequinox.asi from the package");
-  const PeVersion& v = std::get<PeVersion>(read);
-  if (v.product_name != "Harlequinox")
-    return fail("harlequinox.asi is a DLL but not Harlequinox (its version resource names " +
-                (v.product_name.empty() ? std::string("no product")
-                                        : "the product " + QuotedText(v.product_name)) +
-                "): copy harlequinox.asi from the package");
-  const std::string tool = HQX_VERSION_TEXT;
-  const std::string found =
-      std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
-  if (found != tool)
-    checks.push_back({"plugin", Status::kWarn,
-                      "harlequinox.asi is version " + found + ", this tool is " + tool +
-                          ": a tool of another release may not describe this plug-in"});
-  else
-    checks.push_back({"plugin", Status::kOk, "harlequinox.asi is there, version " + found});
-}
-
-// ---- loader
-
-// True when the file's bytes hold ".asi" in any case; a file not read
-// gives the reason in `why`. A file beyond the bound of plug-ins is not
-// read: no loader is that large.
-bool NamesAsiFiles(const fs::path& path, std::string& why) {
-  FileBytes file = ReadBounded(path, kPluginFile, Name(path));
-  why = std::move(file.why);
-  return why.empty() && Lower(std::move(file.bytes)).find(".asi") != std::string::npos;
-}
-
-void LoaderCheck(Checks& checks, const std::vector<fs::path>& files) {
-  std::vector<Check> unread;
-  for (const fs::path& f : FilesWith(files, {".dll", ".asi"})) {
-    if (Lower(Name(f)) == "harlequinox.asi") continue;
-    std::string why;
-    if (NamesAsiFiles(f, why)) {
-      checks.push_back(
-          {"loader", Status::kOk, Name(f) + " names .asi files: probably a plug-in loader"});
-      return;
-    }
-    if (!why.empty())
-      unread.push_back({"loader", Status::kWarn, why + ", so it was not looked at"});
-  }
-  checks.insert(checks.end(), unread.begin(), unread.end());
-  checks.push_back(
-      {"loader", Status::kFail,
-       "no plug-in loader found, so nothing loads harlequinox.asi: the check looked for a .dll "
-       "or .asi file in the folder (other than harlequinox.asi) that names .asi files, and found "
-       "none; install a plug-in loader that loads .asi files (a loader this check does not "
-       "recognise can be the exception)"});
-}
-
-// ---- data folder and config
-
-bool Writable(const fs::path& folder) { return HQX_ACCESS(folder.c_str(), HQX_W_OK) == 0; }
-
-void DataFolderCheck(Checks& checks, const fs::path& folder) {
-  const fs::path data = folder / "harlequinox";
-  const PathKind kind = KindOf(data);
-  const char* what = nullptr;
-  switch (kind.kind) {
-    case Kind::kFolder:
-      break;
-    case Kind::kMissing:
-      what = "the folder harlequinox/ is not there";
-      break;
-    case Kind::kFile:
-    case Kind::kOther:
-      what = "harlequinox is a file, not a folder";
-      break;
-    case Kind::kUnknown:
-      checks.push_back({"data folder", Status::kFail,
-                        "harlequinox/ cannot be looked at (" + kind.why +
-                            "): the plug-in may not find it, and then every feature is off"});
-      return;
-  }
-  if (what != nullptr) {
-    checks.push_back({"data folder", Status::kFail,
-                      std::string(what) +
-                          ": every feature is off; copy the folder harlequinox/ from the package "
-                          "beside harlequinox.asi"});
-    return;
-  }
-  if (KindOf(data / "config.cfg").kind == Kind::kMissing && !Writable(data)) {
-    checks.push_back({"data folder", Status::kFail,
-                      "harlequinox/ is not writable and holds no config.cfg, so the plug-in "
-                      "cannot write the default config.cfg there: every feature stays off; make "
-                      "the folder writable, or put a config.cfg in it"});
-    return;
-  }
-  checks.push_back({"data folder", Status::kOk, "harlequinox/ is there"});
-}
-
-// The switches that each turn a feature on by themselves. With all of them
-// false the plug-in only applies its fixes of the game.
-bool AnyFeatureOn() {
-  const bool switches[] = {
-      GeneralConfig.DisableReplays,
-      GeneralConfig.ModifyCredits,
-      ScriptVehicleConfig.ScriptVehiclesRandomizer,
-      RCVehicleConfig.RandomizeRCVehicles,
-      RCVehicleConfig.AllowPlayerToDriveRCVehicles,
-      ParkedVehicleConfig.ParkedVehiclesRandomizer,
-      TrafficConfig.TrafficRandomizer,
-      WeaponConfig.WeaponRandomizer,
-      ColourConfig.RandomizeVehicleColours,
-      ColourConfig.RandomizeHUDColours,
-      ColourConfig.RandomizeMarkerColours,
-      ColourConfig.RandomizePickupColours,
-      ColourConfig.RandomizeLazerScopeColour,
-      ColourConfig.RandomizeExplosionColours,
-      VoiceLineConfig.VoiceLineRandomizer,
-      PickupConfig.PickupsRandomizer,
-      PlayerConfig.PlayerRandomizer,
-      PedConfig.PedRandomizer,
-      CutsceneConfig.CutsceneRandomizer,
-      MissionConfig.MissionRandomizer,
-      AutosaveConfig.Autosave,
-  };
-  for (bool on : switches)
-    if (on) return true;
-  return false;
-}
-
-// Leaves the settings as the plug-in will have them, for the checks after.
-void ConfigChecks(Checks& checks, const fs::path& folder) {
-  ResetSettings();
-  const fs::path data = folder / "harlequinox";
-  if (KindOf(data).kind != Kind::kFolder) return;
-  const fs::path config = data / "config.cfg";
-  const PathKind kind = KindOf(config);
-  if (kind.kind == Kind::kMissing) {
-    // The plug-in writes the default file and reads it.
-    ReadConfigText(DefaultConfigText);
-    checks.push_back(
-        {"config", Status::kOk,
-         "config.cfg is not there: the plug-in writes the default file at the first start"});
-    return;
-  }
-  std::string why = NotAFile(kind, "harlequinox/config.cfg");
-  FileBytes file;
-  if (why.empty()) file = ReadBounded(config, kConfigFile, "harlequinox/config.cfg");
-  if (file.too_large) {
-    checks.push_back({"config", Status::kFail,
-                      file.why +
-                          ", so this check did not read it, and the plug-in reads all of it at "
-                          "every start of the game: replace it by a file of settings "
-                          "(harlequinox default-config prints one)"});
-    return;
-  }
-  if (why.empty()) why = file.why;
-  if (!why.empty()) {
-    checks.push_back({"config", Status::kFail,
-                      why + ": the plug-in reads no settings, so every feature stays off; " +
-                          "replace it by a file (harlequinox default-config prints one)"});
-    return;
-  }
-  checks.push_back({"config", Status::kOk, "config.cfg is there"});
-  const std::vector<ConfigWarning> warnings = ExplainConfig(file.bytes);
-  for (size_t i = 0; i < warnings.size() && i < kListedFileWarnings; ++i)
-    checks.push_back(
-        {"config", Status::kWarn,
-         "config.cfg:" + std::to_string(warnings[i].line) + ": " + warnings[i].message});
-  if (warnings.size() > kListedFileWarnings)
-    checks.push_back(
-        {"config", Status::kWarn,
-         MoreWarnings(warnings.size() - kListedFileWarnings, "config harlequinox/config.cfg")});
-  if (!AnyFeatureOn())
-    checks.push_back(
-        {"config", Status::kWarn,
-         "config.cfg switches every feature off (an empty file does too): Harlequinox will "
-         "randomize nothing and only apply its small fixes of the game; set the features you "
-         "want to \"true\", or delete the file to get the default one"});
-}
-
-// The groups file of the cutscene randomizer. Runs after ConfigChecks,
-// which leaves the settings as the file (or the default file to come) gives
-// them.
-void CutsceneModelsChecks(Checks& checks, const fs::path& folder) {
-  if (KindOf(folder / "harlequinox").kind != Kind::kFolder) return;
-  const bool cutscenes = CutsceneConfig.CutsceneRandomizer;
-  const bool peds = PedConfig.PedRandomizer;
-  const std::string ped_swap =
-      std::string(
-          "with \"PedRandomizer\" on, the story's special characters, in cutscenes too, "
-          "are still exchanged at random for other special characters") +
-      (PedConfig.IncludePlayerModels ? " or your outfits" : "");
-  if (!cutscenes) {
-    checks.push_back({"cutscene models", Status::kOk,
-                      peds ? "not used: \"CutsceneRandomizer\" is off; " + ped_swap
-                           : std::string("not read: \"CutsceneRandomizer\" and \"PedRandomizer\" "
-                                         "are off")});
-    return;
-  }
-  const std::string without = peds ? ped_swap : "cutscene characters keep their own models";
-  const fs::path file = folder / "harlequinox" / "CutsceneModels.txt";
-  const PathKind kind = KindOf(file);
-  if (kind.kind == Kind::kMissing) {
-    checks.push_back({"cutscene models", Status::kWarn,
-                      "CutsceneModels.txt is not there, so no groups are used; " + without});
-    return;
-  }
-  std::string why = NotAFile(kind, "harlequinox/CutsceneModels.txt");
-  FileBytes text;
-  if (why.empty()) text = ReadBounded(file, kCutsceneModelsFile, "harlequinox/CutsceneModels.txt");
-  if (text.too_large) {
-    checks.push_back({"cutscene models", Status::kWarn,
-                      text.why +
-                          ", so this check did not look at its groups: a file of groups holds a "
-                          "few kilobytes, put the right one in its place"});
-    return;
-  }
-  if (why.empty()) why = text.why;
-  if (!why.empty()) {
-    checks.push_back(
-        {"cutscene models", Status::kWarn, why + ", so no groups are used; " + without});
-    return;
-  }
-  const CutsceneModelsReport report =
-      ExplainCutsceneModels(std::move(text.bytes), kListedFileWarnings);
-  std::string message = "CutsceneModels.txt gives " + std::to_string(report.groups) +
-                        (report.groups == 1 ? " group of " : " groups of ") +
-                        std::to_string(report.names) + (report.names == 1 ? " name" : " names");
-  if (report.groups == 0) message += "; " + without;
-  checks.push_back(
-      {"cutscene models", report.groups == 0 ? Status::kWarn : Status::kOk, std::move(message)});
-  for (const ConfigWarning& w : report.warnings)
-    checks.push_back({"cutscene models", Status::kWarn,
-                      "CutsceneModels.txt:" + std::to_string(w.line) + ": " + w.message});
-  if (report.unlisted != 0)
-    checks.push_back(
-        {"cutscene models", Status::kWarn,
-         MoreWarnings(report.unlisted, "cutscene-models harlequinox/CutsceneModels.txt")});
-}
-
-std::string PlainReport(const std::vector<Check>& checks, const Check* failed) {
+std::string PlainReport(const std::vector<DoctorCheck>& checks) {
   std::string out;
-  for (const Check& c : checks)
-    out += std::string(StatusText(c.status)) +
-           std::string(5 - std::strlen(StatusText(c.status)), ' ') + c.name + ": " + c.message +
-           "\n";
-  out += failed == nullptr ? "Harlequinox will run.\n"
-                           : "Harlequinox will not run: " + failed->message + "\n";
+  for (const DoctorCheck& c : checks)
+    out += std::string(CheckStatusText(c.status)) +
+           std::string(5 - std::strlen(CheckStatusText(c.status)), ' ') + c.name + ": " +
+           c.message + "\n";
+  out += DoctorVerdict(checks) + "\n";
   return out;
 }
 
-std::string JsonReport(const std::vector<Check>& checks, const Check* failed) {
+std::string JsonReport(const std::vector<DoctorCheck>& checks) {
   std::string out = "{\n  \"checks\": [\n";
   for (size_t i = 0; i < checks.size(); ++i) {
     out += "    {\"check\": " + QuotedText(checks[i].name) + ", \"status\": \"" +
-           StatusText(checks[i].status) + "\", \"message\": " + QuotedText(checks[i].message) + "}";
+           CheckStatusText(checks[i].status) + "\", \"message\": " + QuotedText(checks[i].message) +
+           "}";
     out += i + 1 < checks.size() ? ",\n" : "\n";
   }
-  out += std::string("  ],\n  \"will_run\": ") + (failed == nullptr ? "true" : "false") + "\n}\n";
+  out += std::string("  ],\n  \"will_run\": ") +
+         (FirstFailure(checks) == nullptr ? "true" : "false") + "\n}\n";
   return out;
 }
 
@@ -633,19 +202,8 @@ int DoctorCommand(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
 
-  Checks checks;
-  Guarded(checks, "game folder", [&](Checks& c) { GameFolderCheck(c, folder); });
-  Guarded(checks, "executable", [&](Checks& c) { ExecutableCheck(c, files); });
-  Guarded(checks, "plugin", [&](Checks& c) { PluginCheck(c, folder); });
-  Guarded(checks, "loader", [&](Checks& c) { LoaderCheck(c, files); });
-  Guarded(checks, "data folder", [&](Checks& c) { DataFolderCheck(c, folder); });
-  Guarded(checks, "config", [&](Checks& c) { ConfigChecks(c, folder); });
-  Guarded(checks, "cutscene models", [&](Checks& c) { CutsceneModelsChecks(c, folder); });
-
-  const Check* failed = nullptr;
-  for (const Check& c : checks)
-    if (c.status == Status::kFail && failed == nullptr) failed = &c;
-  if (!WriteReport("doctor", json ? JsonReport(checks, failed) : PlainReport(checks, failed)))
-    return kExitFailure;
-  return failed == nullptr ? kExitOk : kExitFailure;
+  RealFolder real(folder, std::move(files));
+  const std::vector<DoctorCheck> checks = RunDoctorChecks(real);
+  if (!WriteReport("doctor", json ? JsonReport(checks) : PlainReport(checks))) return kExitFailure;
+  return FirstFailure(checks) == nullptr ? kExitOk : kExitFailure;
 }

@@ -68,26 +68,15 @@ std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
   ResetSettings();
   ReadConfigText(*bytes);
   const std::string shown = QuotedText(path);
-  if (!MissionConfig.MissionCustomSeedSet) {
-    std::fprintf(stderr,
-                 "harlequinox missions: %s sets no \"MissionCustomSeed\": every new game gets a "
-                 "random seed, so there is no one order to show\n",
-                 shown.c_str());
+  const MissionSeedNotes notes = ConfiguredMissionSeed(shown);
+  if (!notes.seed) {
+    std::fprintf(stderr, "harlequinox missions: %s\n", notes.no_seed.c_str());
     status = kExitFailure;
     return std::nullopt;
   }
-  if (!MissionConfig.MissionRandomizer)
-    std::fprintf(stderr,
-                 "harlequinox missions: note: %s does not set \"MissionRandomizer = true\": the "
-                 "plug-in launches the missions in their own order\n",
-                 shown.c_str());
-  if (MissionConfig.ForcedMission >= 2 && MissionConfig.ForcedMission <= 74)
-    std::fprintf(stderr,
-                 "harlequinox missions: note: %s sets \"ForcedMission = %d\": every mission "
-                 "below is replaced by mission %d instead\n",
-                 shown.c_str(), static_cast<int>(MissionConfig.ForcedMission),
-                 static_cast<int>(MissionConfig.ForcedMission));
-  return TextSeed(MissionConfig.MissionCustomSeed);
+  for (const std::string& note : notes.notes)
+    std::fprintf(stderr, "harlequinox missions: note: %s\n", note.c_str());
+  return notes.seed;
 }
 
 }  // namespace

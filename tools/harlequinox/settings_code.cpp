@@ -321,6 +321,69 @@ SettingsState ReadSettings(std::string_view bytes) {
   return s;
 }
 
+void ApplySettings(const SettingsState& state) {
+  size_t b = 0, i = 0, t = 0;
+  for (const SettingKey& key : SettingKeys) {
+    switch (key.type) {
+      case SettingType::kBoolean:
+        *key.boolean = state.booleans.at(b++);
+        break;
+      case SettingType::kInteger:
+        *key.integer = state.integers.at(i++);
+        break;
+      case SettingType::kText:
+        *key.text = state.texts.at(t++);
+        break;
+    }
+  }
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) *kDerived[d] = state.derived[d];
+}
+
+SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
+                            const SettingValue& value) {
+  // The new value alone, through the reader's after-line rules (a line
+  // that names no key runs only those).
+  ResetSettings();
+  if (key.type == SettingType::kBoolean && std::holds_alternative<bool>(value))
+    *key.boolean = std::get<bool>(value);
+  else if (key.type == SettingType::kInteger && std::holds_alternative<int32_t>(value))
+    *key.integer = std::get<int32_t>(value);
+  else if (key.type == SettingType::kText && std::holds_alternative<std::string>(value))
+    *key.text = std::get<std::string>(value);
+  else
+    return state;
+  ReadConfigLine("");
+  const SettingsState alone = Capture();
+  ResetSettings();
+
+  SettingsState changed = state;
+  size_t b = 0, i = 0, t = 0;
+  for (const SettingKey& k : SettingKeys) {
+    const bool same = &k == &key;
+    switch (k.type) {
+      case SettingType::kBoolean:
+        if (same) changed.booleans[b] = alone.booleans[b];
+        ++b;
+        break;
+      case SettingType::kInteger:
+        if (same) changed.integers[i] = alone.integers[i];
+        ++i;
+        break;
+      case SettingType::kText:
+        if (same) changed.texts[t] = alone.texts[t];
+        ++t;
+        break;
+    }
+  }
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) {
+    const bool driven = (d == 0 && key.integer == &TrafficConfig.ForcedVehicleID) ||
+                        (d == 1 && key.text == &MissionConfig.MissionCustomSeed) ||
+                        (d == 2 && key.text == &PickupConfig.PickupsCustomSeed);
+    if (driven) changed.derived[d] = alone.derived[d];
+  }
+  return changed;
+}
+
 const SettingsState& DefaultSettings() {
   static const SettingsState state = ReadSettings(DefaultConfigText);
   return state;

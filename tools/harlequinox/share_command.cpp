@@ -1,25 +1,33 @@
 // harlequinox share FILE and harlequinox unshare CODE: settings codes, so
 // that racers agree on every setting with one short line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_io.h"
 #include "commands.h"
 #include "quoting.h"
 #include "settings_code.h"
+#include "settings_words.h"
 
 namespace {
 
 constexpr const char* kShareUsage =
-    "usage: harlequinox share FILE\n"
+    "usage: harlequinox share FILE [--words]\n"
     "\n"
     "Reads FILE (a config.cfg) with exactly the plug-in's rules and prints one\n"
     "settings code that carries every setting it gives: paste it into a race\n"
     "announcement. \"harlequinox unshare CODE\" turns it back into a file.\n"
+    "\n"
+    "  --words  print the code's five verification words on a second line (the\n"
+    "           same as the settings page shows): racers who read out the same\n"
+    "           words have the same settings\n"
+    "  --help   print this help\n"
     "\n"
     "Exit status: 0 when the code was printed, 1 when FILE cannot be read,\n"
     "2 on wrong usage.\n";
@@ -58,13 +66,29 @@ bool WriteFile(const char* path, const std::string& text) {
 }  // namespace
 
 int ShareCommand(int argc, char** argv) {
+  // "--words" is this command's own option; the others are the common ones.
+  std::vector<char*> rest;
+  bool words = false;
+  for (int i = 0; i < argc; ++i) {
+    const bool after_options = std::find_if(rest.begin(), rest.end(), [](const char* a) {
+                                 return std::string_view(a) == "--";
+                               }) != rest.end();
+    if (i > 0 && !after_options && std::string_view(argv[i]) == "--words")
+      words = true;
+    else
+      rest.push_back(argv[i]);
+  }
   FileArguments args;
-  if (const std::optional<int> done = ParseFileArguments("share", argc, argv, kShareUsage, args))
+  if (const std::optional<int> done = ParseFileArguments("share", static_cast<int>(rest.size()),
+                                                         rest.data(), kShareUsage, args))
     return *done;
   if (args.json) return UsageError("share", "unknown option --json", kShareUsage);
   const std::optional<std::string> bytes = ReadWholeFile("share", args.path, kConfigFile);
   if (!bytes) return kExitFailure;
-  return WriteReport("share", EncodeSettings(ReadSettings(*bytes)) + "\n") ? kExitOk : kExitFailure;
+  const std::string code = EncodeSettings(ReadSettings(*bytes));
+  std::string out = code + "\n";
+  if (words) out += VerificationWords(code) + "\n";
+  return WriteReport("share", out) ? kExitOk : kExitFailure;
 }
 
 int UnshareCommand(int argc, char** argv) {
