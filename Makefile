@@ -6,6 +6,7 @@
 #   build/asan     the same with AddressSanitizer and UBSan (make test only)
 #   build/tool     the companion tool for Linux
 #   build/windows  the product, the tool for Windows, the Wine check's stand-in
+#   build/page     the settings page: the tool's rules in WebAssembly (Emscripten)
 #   build/fuzz-handlers  the substitute host built with clang for libFuzzer: the
 #                  handlers' fuzz targets (`make fuzz-handlers`, `make fuzz-NAME`;
 #                  not part of `make` or `make test`)
@@ -20,13 +21,15 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
-  wine wine32:i386 zip clang-format valgrind libc6-dbg:i386 clang libclang-rt-14-dev
+  wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
+  emscripten python3 chromium chromium-driver python3-selenium \
+  clang libclang-rt-14-dev
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
 
-.PHONY: all dist test clean packages host32 asan tool windows \
-  test-host32 test-asan test-tool test-windows test-wine test-format test-includes \
+.PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
+  test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
   fuzz-handlers
 
 all: host32 dist
@@ -67,14 +70,25 @@ FLAGS_windows := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DHQX_BUILD=windo
   -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 FLAGS_fuzz-handlers := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-clang.cmake -DHQX_BUILD=host32 \
   -DHQX_SANITIZE=ON -DHQX_FUZZ=ON -DHQX_WERROR=OFF -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+FLAGS_page := -DHQX_BUILD=page -DCMAKE_BUILD_TYPE=MinSizeRel
+
+# Debian's Emscripten runs its helpers with node and needs Debian's node
+# modules, which a node of another origin does not search; Debian's Python
+# runs it. It keeps its libraries in a read-only cache of its own, so the
+# build writes nothing outside build/.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+CONFIGURE_PREFIX_page := $(EMSCRIPTEN_ENV) emcmake
 
 .PRECIOUS: build/%/.configured
 build/%/.configured: Makefile | packages
-	$(CMAKE_CONFIGURE) -B build/$* $(FLAGS_$*)
+	$(CONFIGURE_PREFIX_$*) $(CMAKE_CONFIGURE) -B build/$* $(FLAGS_$*)
 	touch $@
 
 host32 asan tool windows: %: build/%/.configured packages
 	MAKEFLAGS= MAKELEVEL= cmake --build build/$* -j$(NPROC)
+
+page: build/page/.configured packages
+	MAKEFLAGS= MAKELEVEL= $(EMSCRIPTEN_ENV) cmake --build build/page -j$(NPROC)
 
 # The handlers' fuzz targets, one per subsystem (fuzz/handlers/NAME_fuzz.cpp).
 # `make fuzz-NAME` runs one for FUZZ_RUNS inputs, with the further libFuzzer
@@ -97,22 +111,35 @@ $(HANDLER_FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-handlers
 	  fuzz/handlers/$*_corpus
 
 # The shipped files: stripped binaries, the default configuration with CR LF
-# line ends and no final line end, and the archive for players.
-dist: windows tool
+# line ends and no final line end, the players' README.txt made from the
+# README's players' sections, the settings page, and the archive for
+# players, which holds exactly the plug-in and the data folder with the
+# tool and the page inside.
+PACKAGE_FILES := harlequinox.asi harlequinox/config.cfg harlequinox/harlequinox.exe \
+  harlequinox/README.txt harlequinox/settings.html
+dist: windows tool page
 	mkdir -p dist/windows/harlequinox dist/linux
+	rm -f dist/windows/harlequinox.exe
 	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.asi build/windows/harlequinox.asi
-	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.exe build/windows/harlequinox.exe
+	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox/harlequinox.exe build/windows/harlequinox.exe
 	strip --strip-all -o dist/linux/harlequinox build/tool/harlequinox
 	build/tool/harlequinox default-config >dist/windows/harlequinox/config.lf
 	perl -pe 's/\n/\r\n/' dist/windows/harlequinox/config.lf >dist/windows/harlequinox/config.cfg
 	rm -f dist/windows/harlequinox/config.lf dist/harlequinox-windows.zip
-	cd dist/windows && zip -q -X -r ../harlequinox-windows.zip harlequinox.asi harlequinox
+	perl tools/players_readme.pl README.md >dist/windows/harlequinox/README.txt
+	cp build/page/settings.html dist/windows/harlequinox/settings.html
+	cd dist/windows && zip -q -X -D ../harlequinox-windows.zip $(PACKAGE_FILES)
+	@listed=$$(unzip -Z1 dist/harlequinox-windows.zip | sort | tr '\n' ' '); \
+	expected=$$(printf '%s\n' $(PACKAGE_FILES) | sort | tr '\n' ' '); \
+	if [ "$$listed" != "$$expected" ]; then \
+	  echo "dist: the archive holds $$listed, not $$expected" >&2; exit 1; \
+	fi
 	@echo "dist: $$(cd dist && find . -type f | sort | tr '\n' ' ')"
 
 # Every suite runs, even after one has failed; the exit code tells.
 test: all asan
 	@failed=""; \
-	for suite in host32 asan tool windows wine format includes; do \
+	for suite in host32 asan tool windows wine page format includes; do \
 	  echo "== $$suite"; \
 	  $(MAKE) --no-print-directory test-$$suite || failed="$$failed $$suite"; \
 	done; \
@@ -137,6 +164,16 @@ test-windows:
 test-wine:
 	sh wine_check/run.sh build/windows dist/windows/harlequinox.asi \
 	  dist/windows/harlequinox/config.cfg
+
+# The built settings page in headless Chromium, against the Linux tool; its
+# screenshot lands in build/page (make page-screenshot copies it to docs/).
+test-page:
+	/usr/bin/python3 tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
+	  build/tool/harlequinox build/page/settings-page.png
+
+page-screenshot: dist
+	$(MAKE) --no-print-directory test-page
+	mkdir -p docs && cp build/page/settings-page.png docs/settings-page.png
 
 test-format:
 	@files=$$(find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.h' -o -name '*.cpp' \) | sort); \

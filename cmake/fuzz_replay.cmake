@@ -37,3 +37,7 @@ hqx_fuzz_replay(wide_text
 hqx_fuzz_replay(text_lookup
   SOURCES ${CMAKE_SOURCE_DIR}/fuzz/text_lookup_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/text_corpus)
+list(TRANSFORM HQX_TOOL_RULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE hqx_tool_rules)
+hqx_fuzz_replay(config_warnings
+  SOURCES ${CMAKE_SOURCE_DIR}/fuzz/config_warnings_fuzz.cpp ${hqx_tool_rules}
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/config_warnings_corpus)

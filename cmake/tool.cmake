@@ -29,8 +29,10 @@ endforeach()
 # The tests run the built tool as a subprocess, as a player would.
 include(GoogleTest)
 file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*.cpp)
-add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} tools/harlequinox/quoting.cpp
-  tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp)
+add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_TOOL_RULE_SOURCES}
+  tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
+  tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
+  tools/harlequinox/edit_distance.cpp)
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
@@ -42,6 +44,12 @@ add_executable(write_fixture_exe tests/tool/fixture/write_fixture_exe.cpp)
 target_include_directories(write_fixture_exe PRIVATE ${CMAKE_SOURCE_DIR}/src)
 gtest_discover_tests(tool_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS tool)
 include(cmake/fuzz_replay.cmake)
+# The settings page's entry into the rules, built natively.
+hqx_fuzz_replay(page_call SOURCES ${CMAKE_SOURCE_DIR}/fuzz/page_call_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/page/binding.cpp ${HQX_PAGE_TOOL_SOURCES}
+  FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/page_call_corpus)
+target_include_directories(page_call_replay PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
+  ${CMAKE_BINARY_DIR}/generated)
 
 # Fuzzing the configuration reader with libFuzzer, when the compiler is
 # clang: `cmake --build <tree> --target fuzz` runs it for HQX_FUZZ_SECONDS.
@@ -77,10 +85,25 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_target(config_reader_fuzz SOURCES src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(executable_reader_fuzz SOURCES tools/harlequinox/pe_image.cpp
-    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox)
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(settings_code_fuzz
     SOURCES tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
+  # The settings page's requests to the rules: `--target fuzz-page`.
+  hqx_fuzz_target(page_call_fuzz
+    SOURCES page/binding.cpp ${HQX_PAGE_TOOL_SOURCES} ${HQX_PAGE_HOST_FREE_SOURCES}
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src
+      ${CMAKE_BINARY_DIR}/generated)
+  hqx_fuzz_commands(commands page_call_fuzz page- 65536
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/page_call_corpus)
+  add_custom_target(fuzz-page ${commands} DEPENDS page_call_fuzz USES_TERMINAL)
+  # The warnings the tool and the settings page give about a config.cfg.
+  hqx_fuzz_target(config_warnings_fuzz SOURCES ${HQX_TOOL_RULE_SOURCES} src/frame/config_reader.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands config_warnings_fuzz config-warnings- 65536
+    OPTIONS -dict=${CMAKE_SOURCE_DIR}/fuzz/config.dict
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/corpus ${CMAKE_SOURCE_DIR}/fuzz/config_warnings_corpus)
+  add_custom_target(fuzz-config-warnings ${commands} DEPENDS config_warnings_fuzz USES_TERMINAL)
   hqx_fuzz_commands(commands settings_code_fuzz settings-code- 4096
     SEEDS ${CMAKE_SOURCE_DIR}/fuzz/settings_code_corpus)
   add_custom_target(fuzz-settings-code ${commands} DEPENDS settings_code_fuzz USES_TERMINAL)

@@ -1,6 +1,7 @@
-// libFuzzer target: any bytes as the head of a game executable. The reader
-// must never read outside them, and every offset it gives must lie inside
-// the file it was told of.
+// libFuzzer target: any bytes as the head of a game executable, or as a
+// whole DLL whose version resource the tool reads. The reader must never
+// read outside them, and every offset it gives must lie inside the file it
+// was told of.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (uint32_t rva : places)
         if (const std::optional<uint64_t> at = FileOffsetOf(*image, rva, 5, file_size))
           Require(*at + 5 <= file_size);
+    const std::variant<PeVersion, std::string> version = ReadPeVersion(*image, bytes);
+    if (const PeVersion* v = std::get_if<PeVersion>(&version))
+      Require(v->product_name.size() <= size * 2);
   }
   return 0;
 }

@@ -213,17 +213,19 @@ default_config_in "$long" "game folder of ${#long} characters"
 # The Windows tool's install check: a fixture game folder whose executable
 # holds the CALLs at every site (made by the Linux tool tree), and the
 # stand-in's own folder, whose executable holds them only once it runs.
-tool=$(dirname "$plugin")/harlequinox.exe
+tool=$(dirname "$plugin")/harlequinox/harlequinox.exe
 fixture_writer=$build/../tool/write_fixture_exe
 folder=$(game_folder doctor)
 rm -f "$folder/standin_host.exe"
 cp "$tool" "$folder/"
 mkdir "$folder/harlequinox"
 "$fixture_writer" "$folder/Game.exe"
+printf 'loads every .asi file' >"$folder/loader.dll"
 status=0
 if (cd "$folder" && wine ./harlequinox.exe doctor) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
 tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
 grep -q '^ok   executable: Game.exe' "$folder/out.txt" || status=1
+grep -q '^ok   plugin: harlequinox.asi is there, version' "$folder/out.txt" || status=1
 grep -q '^Harlequinox will run\.' "$folder/out.txt" || status=1
 [ "$code" -eq 0 ] || status=1
 result "doctor in a complete game folder" $status
@@ -237,6 +239,32 @@ grep -q 'standin_host.exe: ' "$folder/out.txt" || status=1
 grep -q '"will_run": false' "$folder/out.txt" || status=1
 [ "$code" -eq 1 ] || status=1
 result "doctor in the stand-in's folder" $status
+
+# Double-clicked: the tool in the package's place, started in a console of its
+# own ("start" gives it one), checks the folder above and waits for Enter (the
+# end of the input here). Wine's console takes none of the report, so the
+# exit status tells: the usage would give 2, the check of the folder 0, or 1
+# when writing the report failed. Started from a console, it prints the usage.
+folder=$(game_folder doctor-double-click)
+rm -f "$folder/standin_host.exe"
+mkdir "$folder/harlequinox"
+cp "$tool" "$folder/harlequinox/"
+"$fixture_writer" "$folder/Game.exe"
+printf 'loads every .asi file' >"$folder/loader.dll"
+status=0
+if (cd "$folder" && wine start /wait /unix "$folder/harlequinox/harlequinox.exe") </dev/null \
+  >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
+echo "  started by itself: exit code $code"
+[ "$code" -eq 0 ] || [ "$code" -eq 1 ] || status=1
+if (cd "$folder" && wine ./harlequinox/harlequinox.exe) </dev/null >"$folder/out.txt" 2>&1; then
+  code=0
+else
+  code=$?
+fi
+echo "  started from a console: exit code $code"
+grep -q '^usage: harlequinox COMMAND' "$folder/out.txt" || status=1
+[ "$code" -eq 2 ] || status=1
+result "doctor by double click" $status
 
 # The Windows tool takes its command line in UTF-16 and gives the Linux
 # tool's answers, output and messages: the seed of a non-ASCII seed text, and

@@ -35,7 +35,7 @@ void CutsceneGroupList::Read(std::string_view text) {
       name_bytes += p.Name().size() + 1;
     });
 
-    text_ = std::make_unique_for_overwrite<char[]>(name_bytes);
+    text_.reset(new char[name_bytes]);  // filled below, as make_unique_for_overwrite would leave it
     names_.reserve(name_count);
     group_ends_.reserve(group_count);
     char* out = text_.get();

@@ -1,5 +1,5 @@
-// The colour generators and the process-wide tables that keep a static
-// colour per key.
+// The process-wide tables that keep a static colour per key, filled by the
+// colour generators (colour_draws.h).
 //
 // Nothing here touches the host: the handlers pass the host's colours in as
 // plain integers, and the rainbow takes the moment as an argument.
@@ -11,22 +11,8 @@
 #include <span>
 #include <vector>
 
-struct Rgb {
-  int32_t red;
-  int32_t green;
-  int32_t blue;
-  bool operator==(const Rgb&) const = default;
-};
+#include "colours/colour_draws.h"
 
-struct Rgba {
-  int32_t red;
-  int32_t green;
-  int32_t blue;
-  int32_t alpha;
-  bool operator==(const Rgba&) const = default;
-};
-
-// One key's static colour; the components hold 0 to 255.
 struct ColourEntry {
   int32_t key;
   int32_t red;
@@ -34,22 +20,6 @@ struct ColourEntry {
   int32_t blue;
   bool operator==(const ColourEntry&) const = default;
 };
-
-// Red, green, blue, each RandomInt(1, 255) on RandomEngine, in that order.
-Rgb RandomColour();
-// 255, 0 and RandomInt(1, 255) dealt over red, green and blue by three index
-// draws; alpha 255. Four draws, the last of RandomInt(0, 0), which takes no
-// engine output.
-Rgba VibrantColour();
-
-// Milliseconds since the process started, from the process clock's ticks,
-// computed as a double so that no tick count overflows.
-double ClockMilliseconds(int32_t ticks, int32_t ticks_per_second);
-// The cycling colour of base colour (red, green, blue) at `milliseconds`:
-// HSV with saturation and value 0.7, hue 100 degrees per second, phase
-// shifted by the base colour. Only the low byte of each component counts.
-// Channels lie in 53 to 178 for every moment.
-Rgb RainbowColourAt(uint32_t red, uint32_t green, uint32_t blue, double milliseconds);
 
 // The component sum of a host colour, the key of the display and markers;
 // only the low byte of each component counts, so keys lie in 0 to 765.

@@ -36,6 +36,16 @@ inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
     kAutosaveCallSites,
 };
 
+// The routines that some tables name in place of a host routine they do not
+// know: the substitute hosts put traps there, and only the CALL opcode at
+// such a site says anything about the executable.
+inline constexpr uint32_t kStandInRoutines[] = {
+    kSelectSiteRoutine,
+    kSwitchSiteRoutine,
+    kTextLookupStandIn,
+    world_vehicles::kUnnamedRoutine,
+};
+
 // Host addresses written at start-up that are not redirected CALL sites:
 // byte patches and the entries of routines replaced by a JMP. One table per
 // subsystem that has any.

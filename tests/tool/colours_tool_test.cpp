@@ -62,7 +62,8 @@ TEST_F(ColourSwitches, EachSwitchWithoutEffectIsNamedAtTheLineThatSetIt) {
 TEST_F(ColourSwitches, TheLineIsTheLastThatSetTheKeyTrue) {
   EXPECT_EQ(Warnings({"StaticMarkerColours = true", "StaticMarkerColours = true",
                       "# StaticMarkerColours is on", "StaticMarkerColours = on"}),
-            "");
+            "4: \"StaticMarkerColours\" reads as false: only the word \"true\" switches a setting "
+            "on, \"on\" does not; write \"StaticMarkerColours = true\"\n");
   EXPECT_EQ(Warnings({"StaticMarkerColours = true", "StaticMarkerColours = true # again",
                       "RandomizeMarkerColours = false"}),
             "2: \"StaticMarkerColours\" has no effect while \"RandomizeMarkerColours\" is false\n");

@@ -77,6 +77,13 @@ TEST_F(CutsceneModelsTool, WarnsAboutWhatThePluginReadsDifferently) {
        "group 1 (line 3): \"cgona\" \"cgonb\"\ngroup 2 (line 6): \"PLAYER\" \"cgona\"\n"
        "2 groups, 4 names\n",
        {{7, "\"cgona\" is also in the group of line 3, which wins for \"cgona\""}}},
+      // A name the plug-in does not know matches no model, so where it
+      // repeats does not matter.
+      {"an unknown name in two groups",
+       "zzzzzzzz\n\nzzzzzzzz\n",
+       "group 1 (line 1): \"zzzzzzzz\"\ngroup 2 (line 3): \"zzzzzzzz\"\n2 groups, 2 names\n",
+       {{1, "\"zzzzzzzz\" is not a special character or outfit name Harlequinox knows"},
+        {3, "\"zzzzzzzz\" is not a special character or outfit name Harlequinox knows"}}},
       {"a final one-character line",
        "cgona\nx",
        "group 1 (line 1): \"cgona\"\n1 group, 1 name\n",

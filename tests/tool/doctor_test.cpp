@@ -1,11 +1,17 @@
-// harlequinox doctor: what it says about a game folder, and that a damaged
-// executable gives a message rather than a crash.
+// harlequinox doctor: what it says about a game folder, that it says "will
+// run" only where the plug-in runs, and that damaged or misplaced files give
+// a line of their own rather than a crash.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 
 #include "hqx_version.h"
+#include "json_check.h"
 #include "pe_fixture.h"
 #include "tool_runner.h"
 
@@ -14,17 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using tool_test::Outcome;
 
-// The fixed part of a version resource: signature, structure version, then
-// the file version as two 32-bit words.
-std::string PluginBytes(uint32_t major, uint32_t minor, uint32_t patch) {
-  std::string b = "MZ plug-in";
-  b += std::string("\xBD\x04\xEF\xFE", 4) + std::string("\x00\x00\x01\x00", 4);
-  auto put = [&b](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
-  };
-  put(major << 16 | minor);
-  put(patch << 16);
-  return b;
+std::string OurPlugin() {
+  return pe_fixture::Dll(
+      pe_fixture::Version{HQX_VERSION_MAJOR, HQX_VERSION_MINOR, HQX_VERSION_PATCH});
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
 }
 
 class Doctor : public tool_test::ToolRunner {
@@ -32,38 +34,55 @@ class Doctor : public tool_test::ToolRunner {
   // A game folder as a player has it when everything is in place.
   void Complete() {
     File(pe_fixture::Executable(), "Game.EXE");
-    File(PluginBytes(HQX_VERSION_MAJOR, HQX_VERSION_MINOR, HQX_VERSION_PATCH), "harlequinox.asi");
+    File(OurPlugin(), "harlequinox.asi");
     File("loads every *.ASI file", "loader.dll");
     fs::create_directory(folder_ / "harlequinox");
     File("MissionRandomizer = true\n", "harlequinox/config.cfg");
+  }
+  void Fresh() {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    Complete();
+  }
+  void Folder(const std::string& name) {
+    fs::remove_all(folder_ / name);
+    fs::create_directories(folder_ / name);
   }
   Outcome Run(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"doctor", folder_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return Harlequinox(args);
   }
-  std::string LineOf(const Outcome& o, const std::string& check) {
-    for (size_t at = 0; at < o.out.size();) {
-      const size_t end = o.out.find('\n', at);
-      const std::string line = o.out.substr(at, end - at);
-      if (line.find(" " + check + ": ") != std::string::npos) return line;
-      at = end + 1;
-    }
-    return "";
-  }
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
+// The lines of check `check` with status `status`.
+std::vector<std::string> LinesOf(const Outcome& o, const std::string& status,
+                                 const std::string& check) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < o.out.size();) {
+    const size_t end = o.out.find('\n', at);
+    const std::string line = o.out.substr(at, end - at);
+    if (line.rfind(status + " ", 0) == 0 && Has(line, " " + check + ": ")) found.push_back(line);
+    at = end + 1;
+  }
+  return found;
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& l : lines)
+    if (Has(l, part)) return true;
+  return false;
 }
 
 TEST_F(Doctor, ACompleteFolderWillRun) {
   Complete();
   const Outcome o = Run();
   EXPECT_EQ(o.status, 0) << o.out << o.err;
-  for (const char* check : {"executable", "plugin", "loader", "data folder", "config"})
-    EXPECT_EQ(LineOf(o, check).rfind("ok ", 0), 0u) << check << "\n" << o.out;
-  EXPECT_TRUE(Has(LineOf(o, "executable"), "Game.EXE")) << o.out;
+  for (const char* check :
+       {"game folder", "executable", "plugin", "loader", "data folder", "config"})
+    EXPECT_EQ(LinesOf(o, "ok", check).size(), 1u) << check << "\n" << o.out;
+  EXPECT_FALSE(Has(o.out, "\nwarn ")) << o.out;
+  EXPECT_TRUE(AnyLineHas(LinesOf(o, "ok", "executable"), "Game.EXE")) << o.out;
   EXPECT_TRUE(Has(o.out, "\nHarlequinox will run.\n")) << o.out;
 }
 
@@ -71,10 +90,11 @@ TEST_F(Doctor, JsonListsTheChecksInOrder) {
   Complete();
   const Outcome o = Run({"--json"});
   EXPECT_EQ(o.status, 0);
-  const size_t e = o.out.find("\"executable\""), p = o.out.find("\"plugin\""),
-               l = o.out.find("\"loader\""), d = o.out.find("\"data folder\""),
-               c = o.out.find("\"config\"");
-  EXPECT_TRUE(e < p && p < l && l < d && d < c) << o.out;
+  EXPECT_TRUE(tool_test::JsonCheck::IsOneValue(o.out)) << o.out;
+  const size_t g = o.out.find("\"game folder\""), e = o.out.find("\"executable\""),
+               p = o.out.find("\"plugin\""), l = o.out.find("\"loader\""),
+               d = o.out.find("\"data folder\""), c = o.out.find("\"config\"");
+  EXPECT_TRUE(g < e && e < p && p < l && l < d && d < c) << o.out;
   EXPECT_TRUE(Has(o.out, "\"will_run\": true")) << o.out;
 }
 
@@ -88,62 +108,278 @@ TEST_F(Doctor, EachProblemIsNamed) {
     const char* status;
     std::string says;
   } cases[] = {
-      {"another edition",
-       [this, second_site] { File(pe_fixture::Executable(second_site), "Game.EXE"); }, "executable",
-       "fail", "holds 0x55"},
+      {"another edition", [&] { File(pe_fixture::Executable(second_site), "Game.EXE"); },
+       "executable", "fail", "holds 0x55"},
       {"an image smaller than its sites",
-       [this, second_site] { File(pe_fixture::Executable(0, 0x10000), "Game.EXE"); }, "executable",
-       "fail", "image ends before game address"},
-      {"no executable", [this, second_site] { fs::remove(folder_ / "Game.EXE"); }, "executable",
-       "fail", "no .exe file"},
-      {"not an executable", [this, second_site] { File("MZ", "Game.EXE"); }, "executable", "fail",
+       [&] { File(pe_fixture::Executable(0, 0x10000), "Game.EXE"); }, "executable", "fail",
+       "image ends before game address"},
+      {"no executable", [&] { fs::remove(folder_ / "Game.EXE"); }, "executable", "fail",
+       "no .exe file"},
+      {"not an executable", [&] { File("MZ", "Game.EXE"); }, "executable", "fail",
        "not a Windows executable"},
-      {"empty executable", [this, second_site] { File("", "Game.EXE"); }, "executable", "fail",
-       "empty"},
-      {"no plug-in", [this, second_site] { fs::remove(folder_ / "harlequinox.asi"); }, "plugin",
-       "fail", "not in the folder"},
-      {"other release", [this, second_site] { File(PluginBytes(9, 8, 7), "harlequinox.asi"); },
+      {"empty executable", [&] { File("", "Game.EXE"); }, "executable", "fail", "empty"},
+      {"no plug-in", [&] { fs::remove(folder_ / "harlequinox.asi"); }, "plugin", "fail",
+       "not in the folder"},
+      {"empty plug-in", [&] { File("", "harlequinox.asi"); }, "plugin", "fail", "is empty"},
+      {"plug-in not a DLL at all", [&] { File("MZ plug-in", "harlequinox.asi"); }, "plugin", "fail",
+       "not a 32-bit Windows DLL"},
+      {"a program named as the plug-in", [&] { File(pe_fixture::Executable(), "harlequinox.asi"); },
+       "plugin", "fail", "a Windows program, not a DLL"},
+      {"a DLL without version", [&] { File(pe_fixture::Dll(std::nullopt), "harlequinox.asi"); },
+       "plugin", "fail", "not Harlequinox (it has no version resource)"},
+      {"another product's DLL",
+       [&] {
+         File(pe_fixture::Dll(pe_fixture::Version{1, 0, 0, "Other"}), "harlequinox.asi");
+       },
+       "plugin", "fail", "names the product \"Other\""},
+      {"a DLL naming no product",
+       [&] {
+         File(pe_fixture::Dll(pe_fixture::Version{1, 0, 0, nullptr}), "harlequinox.asi");
+       },
+       "plugin", "fail", "names no product"},
+      {"a folder named as the plug-in", [&] { Folder("harlequinox.asi"); }, "plugin", "fail",
+       "harlequinox.asi is a folder, not a file"},
+      {"other release",
+       [&] {
+         File(pe_fixture::Dll(pe_fixture::Version{9, 8, 7}), "harlequinox.asi");
+       },
        "plugin", "warn", "version 9.8.7"},
-      {"no loader", [this, second_site] { fs::remove(folder_ / "loader.dll"); }, "loader", "warn",
-       "a guess"},
-      {"no data folder", [this, second_site] { fs::remove_all(folder_ / "harlequinox"); },
-       "data folder", "fail", "every feature is off"},
-      {"default file to come",
-       [this, second_site] { fs::remove(folder_ / "harlequinox/config.cfg"); }, "config", "ok",
-       "writes the default file"},
+      {"no loader", [&] { fs::remove(folder_ / "loader.dll"); }, "loader", "fail",
+       "a loader this check does not recognise can be the exception"},
+      {"no data folder", [&] { fs::remove_all(folder_ / "harlequinox"); }, "data folder", "fail",
+       "every feature is off"},
+      {"a file named as the data folder",
+       [&] {
+         fs::remove_all(folder_ / "harlequinox");
+         File("", "harlequinox");
+       },
+       "data folder", "fail", "harlequinox is a file, not a folder"},
+      {"default file to come", [&] { fs::remove(folder_ / "harlequinox/config.cfg"); }, "config",
+       "ok", "writes the default file"},
+      {"a folder named as config.cfg", [&] { Folder("harlequinox/config.cfg"); }, "config", "fail",
+       "harlequinox/config.cfg is a folder, not a file"},
+      {"an empty config.cfg", [&] { File("", "harlequinox/config.cfg"); }, "config", "warn",
+       "switches every feature off"},
+      {"a config warning", [&] { File("Slot = 12\n", "harlequinox/config.cfg"); }, "config", "warn",
+       "config.cfg:1:"},
+      {"special characters without groups",
+       [&] { File("PedRandomizer = true CutsceneRandomizer\n", "harlequinox/config.cfg"); },
+       "cutscene models", "warn", "special characters, in cutscenes too, are still exchanged"},
       {"cutscene groups to come",
-       [this, second_site] { File("PedRandomizer = true\n", "harlequinox/config.cfg"); },
-       "cutscene models", "warn", "keep their own models"},
+       [&] { File("CutsceneRandomizer = true\n", "harlequinox/config.cfg"); }, "cutscene models",
+       "warn", "keep their own models"},
+      {"groups ignored, special characters exchanged",
+       [&] { File("PedRandomizer = true\n", "harlequinox/config.cfg"); }, "cutscene models", "ok",
+       "not used"},
+      {"a folder named as the groups file",
+       [&] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         Folder("harlequinox/CutsceneModels.txt");
+       },
+       "cutscene models", "warn", "CutsceneModels.txt is a folder, not a file"},
       {"cutscene groups",
-       [this, second_site] {
+       [&] {
          File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
          File("cgona\nnosuchname\n", "harlequinox/CutsceneModels.txt");
        },
        "cutscene models", "warn", "CutsceneModels.txt:2:"},
-      {"a config warning", [this, second_site] { File("Slot = 12\n", "harlequinox/config.cfg"); },
-       "config", "warn", "config.cfg:1:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    Complete();
+    Fresh();
     c.spoil();
     const Outcome o = Run();
-    std::string found;
-    for (size_t at = 0; at < o.out.size();) {
-      const size_t end = o.out.find('\n', at);
-      const std::string line = o.out.substr(at, end - at);
-      if (line.rfind(std::string(c.status) + " ", 0) == 0 &&
-          Has(line, " " + std::string(c.check) + ": "))
-        found = line;
-      at = end + 1;
-    }
-    EXPECT_TRUE(Has(found, c.says)) << o.out;
+    const std::vector<std::string> lines = LinesOf(o, c.status, c.check);
+    EXPECT_TRUE(AnyLineHas(lines, c.says)) << o.out;
     const bool fails = std::string(c.status) == "fail";
     EXPECT_EQ(o.status, fails ? 1 : 0) << o.out;
-    EXPECT_TRUE(Has(o.out, fails ? "Harlequinox will not run: " : "Harlequinox will run."))
+    EXPECT_TRUE(Has(o.out, fails ? "\nHarlequinox will not run: " : "\nHarlequinox will run.\n"))
         << o.out;
+    // Every check still reports, and the JSON form stays one object.
+    for (const char* check : {"game folder", "executable", "plugin", "loader", "data folder"})
+      EXPECT_TRUE(Has(o.out, std::string(" ") + check + ": ")) << check << "\n" << o.out;
+    const Outcome json = Run({"--json"});
+    EXPECT_TRUE(tool_test::JsonCheck::IsOneValue(json.out)) << json.out;
+    EXPECT_TRUE(Has(json.out, fails ? "\"will_run\": false" : "\"will_run\": true")) << json.out;
+  }
+}
+
+// Files far larger than any of their kind (a disk image renamed, a broken
+// download) get a line of their own, without being read into memory: the
+// sizes here are holes in sparse files.
+TEST_F(Doctor, FilesBeyondTheirBoundAreNamedNotRead) {
+  constexpr uintmax_t kGiB = uintmax_t{1} << 30;
+  const auto huge = [&](const std::string& name, uintmax_t size) {
+    if (!fs::exists(folder_ / name)) File("", name);
+    fs::resize_file(folder_ / name, size);
+  };
+  const auto lines = [](const std::string& line, size_t from, size_t count) {
+    std::string text;
+    for (size_t i = from; i < from + count; ++i) text += line + " " + std::to_string(i) + "\n";
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* check;
+    const char* status;
+    std::string says;
+    bool runs;
+  } cases[] = {
+      {"a huge plug-in", [&] { huge("harlequinox.asi", 2 * kGiB); }, "plugin", "fail",
+       "harlequinox.asi holds more than 64 MiB, far more than any .asi or .dll plug-in: copy "
+       "harlequinox.asi again from the package",
+       false},
+      {"a huge .dll and no loader",
+       [&] {
+         fs::remove(folder_ / "loader.dll");
+         huge("d3d8.dll", 3 * kGiB);
+       },
+       "loader", "warn",
+       "d3d8.dll holds more than 64 MiB, far more than any .asi or .dll plug-in, so it was not "
+       "looked at",
+       false},
+      {"a huge .asi beside the loader", [&] { huge("big.asi", 3 * kGiB); }, "loader", "ok",
+       "loader.dll names .asi files", true},
+      {"a huge executable of the edition", [&] { huge("Game.EXE", 3 * kGiB); }, "executable", "ok",
+       "Game.EXE is the game edition Harlequinox patches", true},
+      {"a huge config.cfg", [&] { huge("harlequinox/config.cfg", 17 << 20); }, "config", "fail",
+       "harlequinox/config.cfg holds more than 16 MiB, far more than any config.cfg, so this "
+       "check did not read it",
+       false},
+      {"a huge groups file",
+       [&] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         huge("harlequinox/CutsceneModels.txt", 65 << 20);
+       },
+       "cutscene models", "warn",
+       "harlequinox/CutsceneModels.txt holds more than 64 MiB, far more than any "
+       "CutsceneModels.txt, so this check did not look at its groups",
+       true},
+      // A file of many mistakes: the first ones, then where to see the rest.
+      {"many config warnings", [&] { File(lines("Slot =", 9, 30), "harlequinox/config.cfg"); },
+       "config", "warn",
+       "config: 10 more warnings about this file: \"harlequinox config harlequinox/config.cfg\" "
+       "in the game folder lists them all",
+       true},
+      {"many unknown names",
+       [&] {
+         File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
+         File(lines("nobody", 0, 21), "harlequinox/CutsceneModels.txt");
+       },
+       "cutscene models", "warn",
+       "1 more warning about this file: \"harlequinox cutscene-models "
+       "harlequinox/CutsceneModels.txt\"",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    c.spoil();
+    const Outcome o = Run();
+    EXPECT_TRUE(AnyLineHas(LinesOf(o, c.status, c.check), c.says)) << o.out;
+    EXPECT_EQ(o.status, c.runs ? 0 : 1) << o.out;
+    EXPECT_TRUE(Has(o.out, c.runs ? "\nHarlequinox will run.\n" : "\nHarlequinox will not run: "))
+        << o.out;
+    const Outcome json = Run({"--json"});
+    EXPECT_TRUE(tool_test::JsonCheck::IsOneValue(json.out)) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"check\": \"data folder\"")) << json.out;
+  }
+}
+
+// A CALL whose target is not the routine the tables name is a warning of
+// its own, except where the table names a stand-in for a routine it does
+// not know.
+TEST_F(Doctor, ACallToAnotherRoutineIsNamed) {
+  const HostCallSite* real = nullptr;
+  const HostCallSite* stand_in = nullptr;
+  for (const HostCallSite& s : kListedCallSites) {
+    const bool is_stand_in = std::find(std::begin(kStandInRoutines), std::end(kStandInRoutines),
+                                       s.routine) != std::end(kStandInRoutines);
+    (is_stand_in ? stand_in : real) = &s;
+  }
+  ASSERT_NE(real, nullptr);
+  ASSERT_NE(stand_in, nullptr);
+  Complete();
+  File(pe_fixture::Executable(0, 0, real->site), "Game.EXE");
+  const Outcome o = Run();
+  char expected[96];
+  std::snprintf(expected, sizeof expected,
+                "game address 0x%06X calls 0x%06X where Harlequinox expects 0x%06X", real->site,
+                real->routine + 1, real->routine);
+  const std::vector<std::string> warnings = LinesOf(o, "warn", "executable");
+  ASSERT_EQ(warnings.size(), 1u) << o.out;
+  EXPECT_TRUE(Has(warnings[0], expected)) << o.out;
+  EXPECT_EQ(o.status, 0) << o.out;
+
+  File(pe_fixture::Executable(0, 0, stand_in->site), "Game.EXE");
+  EXPECT_TRUE(LinesOf(Run(), "warn", "executable").empty());
+}
+
+// Files the tool cannot read or a folder it cannot write, checked by a user
+// that the permissions hold back (the test may run as the superuser).
+class DoctorUnprivileged : public Doctor {
+ protected:
+  Outcome RunHeldBack() {
+    if (geteuid() != 0) return Run();
+    // The superuser runs the tool as "nobody", who may read the fixture
+    // folder but not what a case takes away.
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string out_path = "/tmp/hqx-doctor-out-" + std::to_string(getpid());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+      const std::string folder = folder_.string();
+      execl(HQX_TOOL_PATH, HQX_TOOL_PATH, "doctor", folder.c_str(), static_cast<char*>(nullptr));
+      _exit(98);
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    Outcome o;
+    o.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    o.out = tool_test::FileBytes(out_path);
+    fs::remove(out_path);
+    return o;
+  }
+};
+
+TEST_F(DoctorUnprivileged, UnreadableFilesAndAFolderThatCannotBeWritten) {
+  const struct {
+    const char* what;
+    const char* path;  // in the game folder, its permissions taken away
+    const char* before_config;
+    const char* check;
+    const char* status;
+    const char* says;
+  } cases[] = {
+      {"an unreadable plug-in", "harlequinox.asi", nullptr, "plugin", "fail",
+       "harlequinox.asi cannot be read"},
+      {"an unreadable config.cfg", "harlequinox/config.cfg", nullptr, "config", "fail",
+       "harlequinox/config.cfg cannot be read"},
+      {"an unreadable groups file", "harlequinox/CutsceneModels.txt", "CutsceneRandomizer = true\n",
+       "cutscene models", "warn", "harlequinox/CutsceneModels.txt cannot be read"},
+      {"a data folder that cannot be written", "harlequinox", "", "data folder", "fail",
+       "not writable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    File("", "harlequinox/CutsceneModels.txt");
+    if (c.before_config != nullptr) File(c.before_config, "harlequinox/config.cfg");
+    if (std::string(c.path) == "harlequinox") {
+      fs::remove(folder_ / "harlequinox/config.cfg");
+      fs::permissions(folder_ / c.path, fs::perms::owner_read | fs::perms::owner_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+    } else {
+      fs::permissions(folder_ / c.path, fs::perms::none);
+    }
+    const Outcome o = RunHeldBack();
+    fs::permissions(folder_ / c.path, fs::perms::owner_all);
+    EXPECT_TRUE(AnyLineHas(LinesOf(o, c.status, c.check), c.says)) << o.out;
+    EXPECT_EQ(o.status, std::string(c.status) == "fail" ? 1 : 0) << o.out;
   }
 }
 

@@ -35,6 +35,10 @@ TEST(FuzzInputs, ExecutableReader) {
     if (const std::optional<uint64_t> at = FileOffsetOf(*image, 0x1000, 5, bytes.size())) {
       EXPECT_LE(*at + 5, bytes.size());
     }
+    const std::variant<PeVersion, std::string> version = ReadPeVersion(*image, head);
+    if (const PeVersion* v = std::get_if<PeVersion>(&version)) {
+      EXPECT_LE(v->product_name.size(), bytes.size() * 2);
+    }
   }
 }
 

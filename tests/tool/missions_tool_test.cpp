@@ -136,6 +136,29 @@ TEST_F(MissionsTool, WrongUsageExitsWithTwo) {
   }
 }
 
+// A seed no config.cfg can give is no use for a race: refused, with why.
+TEST_F(MissionsTool, ASeedTextNoFileCanCarryIsRefused) {
+  const struct {
+    const char* command;
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"missions", "say \"go\"",
+       "--seed-text cannot hold a double quote (\"): in config.cfg a "
+       "double quote ends the text of \"MissionCustomSeed\""},
+      {"pickups", "\"", "a double quote ends the text of \"PickupsCustomSeed\""},
+      {"missions", "two\nlines", "--seed-text cannot hold a line end"},
+      {"pickups", "cr\r", "--seed-text cannot hold a line end"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox({c.command, "--seed-text", c.text});
+    EXPECT_EQ(run.status, 2) << c.text;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(Harlequinox({"missions", "--seed-text", "caf\xC3\xA9 #3 = 'on'"}).status, 0);
+}
+
 TEST_F(MissionsTool, HelpGoesToStandardOutput) {
   for (const char* command : {"missions", "save"}) {
     const Outcome run = Harlequinox({command, "--help"});
@@ -172,10 +195,12 @@ TEST_F(MissionsTool, SaveWithoutTrailerNamesTheFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(save), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("no mission seed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no mission seed (no \"HARLEQUINOX\" trailer"), std::string::npos)
+      << run.err;
 
   const Outcome empty = Harlequinox({"save", File("", "empty.b")});
   EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("no mission seed (the file is empty)"), std::string::npos) << empty.err;
 }
 
 TEST_F(MissionsTool, UnreadableSaveFails) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -130,6 +131,28 @@ TEST(SettingsCode, DamagedCodesAreRefusedWithTheirReason) {
         << c.code << " -> " << Message(c.code);
 }
 
+// The first symbol counts the others only modulo 32, so a long code that
+// lost more than half of 32 symbols must not read as one with too many.
+TEST(SettingsCode, ALongCodeCutShortIsTruncatedNotTooLong) {
+  std::string symbols;
+  for (char c : Code("MissionCustomSeed = \"saturday night race, heat three\"\n"))
+    if (c != '-') symbols += c;
+  ASSERT_GE(symbols.size(), 60u);
+  const struct {
+    std::string code;
+    std::string says;
+  } cases[] = {
+      {symbols.substr(0, symbols.size() - 17),
+       "the code is truncated: at least 17 symbol(s) are missing at its end, or were left out"},
+      {symbols.substr(0, symbols.size() - 3), "at least 3 symbol(s) are missing"},
+      {symbols + std::string(20, '0'), "the code has 20 symbol(s) too many"},
+      {symbols + "00", "the code has 2 symbol(s) too many"},
+  };
+  for (const auto& c : cases)
+    EXPECT_NE(Message(c.code).find(c.says), std::string::npos)
+        << c.code << " -> " << Message(c.code);
+}
+
 TEST(SettingsCode, EverySingleSymbolChangeIsCaught) {
   const std::string code = Code(std::string(DefaultConfigText) + "\nForcedVehicleID = 170\n");
   const std::string symbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -145,6 +168,41 @@ TEST(SettingsCode, EverySingleSymbolChangeIsCaught) {
     }
   }
   EXPECT_EQ(caught, tried);
+}
+
+}  // namespace
+
+namespace {
+
+const SettingKey& Key(std::string_view name) {
+  for (const SettingKey& key : SettingKeys)
+    if (key.name == name) return key;
+  throw std::invalid_argument(std::string(name));
+}
+
+// A change on the settings page gives what a file holding the new value
+// gives: the reader's own rules, not sticky derived values.
+TEST(SettingsCode, AChangedSettingTakesTheReadersValueAndDerivedSetting) {
+  const SettingsState forced = ReadSettings("ForcedVehicleID = 150\nMissionCustomSeed = \"a\"\n");
+  ASSERT_TRUE(forced.derived[0] && forced.derived[1]);
+
+  const SettingsState unforced = ChangeSetting(forced, Key("ForcedVehicleID"), int32_t{0});
+  EXPECT_EQ(unforced.integers[0], 0);
+  EXPECT_FALSE(unforced.derived[0]);
+  EXPECT_TRUE(unforced.derived[1]);
+
+  const SettingsState cleared = ChangeSetting(forced, Key("MissionCustomSeed"), std::string());
+  EXPECT_EQ(cleared, ReadSettings("ForcedVehicleID = 150\n"));
+
+  const SettingsState slot = ChangeSetting(DefaultSettings(), Key("Slot"), int32_t{9});
+  EXPECT_EQ(slot, DefaultSettings());  // reads as 8, the default
+  EXPECT_EQ(ChangeSetting(DefaultSettings(), Key("Slot"), int32_t{3}),
+            ReadSettings(std::string(DefaultConfigText) + "\nSlot = 3"));
+
+  const SettingsState off = ChangeSetting(DefaultSettings(), Key("Autosave"), false);
+  EXPECT_EQ(off, ReadSettings(std::string(DefaultConfigText) + "\nAutosave = false"));
+  // A value of the wrong kind changes nothing.
+  EXPECT_EQ(ChangeSetting(DefaultSettings(), Key("Autosave"), int32_t{0}), DefaultSettings());
 }
 
 }  // namespace

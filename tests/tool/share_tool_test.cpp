@@ -35,6 +35,51 @@ TEST_F(ShareTool, ACodeBecomesAFileThatGivesTheSameSettings) {
   EXPECT_EQ(FileBytes(out), printed.out);
 }
 
+// A symbolic link at the output path may point anywhere (a system file, a
+// file of another program): it is written through only when asked.
+TEST_F(ShareTool, OutputDoesNotFollowASymbolicLinkUnlessForced) {
+  const std::string shared = Harlequinox({"share", File("Slot = 2\n")}).out;
+  const std::string code = shared.substr(0, shared.find('\n'));
+  const fs::path target = folder_ / "elsewhere.txt";
+  const fs::path link = folder_ / "link.cfg";
+  const fs::path dangling = folder_ / "dangling.cfg";
+  File("precious", "elsewhere.txt");
+  fs::create_symlink(target, link);
+  fs::create_symlink(folder_ / "nothing-here", dangling);
+  for (const fs::path& path : {link, dangling}) {
+    const Outcome refused = Harlequinox({"unshare", code, "--output", path.string()});
+    EXPECT_EQ(refused.status, 1) << path;
+    EXPECT_NE(refused.err.find("is a symbolic link; add --force"), std::string::npos)
+        << refused.err;
+  }
+  EXPECT_EQ(FileBytes(target), "precious");
+  EXPECT_FALSE(fs::exists(folder_ / "nothing-here"));
+  EXPECT_EQ(Harlequinox({"unshare", code, "--output", link.string(), "--force"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(FileBytes(target).find("Slot = 2"), std::string::npos);
+}
+
+// Each reader stops at a bound far above any real file of its kind.
+TEST_F(ShareTool, AnEndlessFileIsRefusedAtTheBound) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"share", "/dev/zero"},
+       "harlequinox share: \"/dev/zero\" holds more than 16 MiB, far more than any config.cfg: "
+       "give the path of a config.cfg\n"},
+      {{"config", "/dev/zero"}, "more than 16 MiB, far more than any config.cfg"},
+      {{"cutscene-models", "/dev/zero"}, "more than 64 MiB, far more than any CutsceneModels.txt"},
+      {{"missions", "--config", "/dev/zero"}, "more than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox(c.args);
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST_F(ShareTool, BadCodesAndCommandLines) {
   const Outcome damaged = Harlequinox({"unshare", "HQX1-0000-0000"});
   EXPECT_EQ(damaged.status, 1);

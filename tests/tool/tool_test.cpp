@@ -12,6 +12,7 @@
 
 #include "../../tools/harlequinox/quoting.h"
 #include "../common/default_file_values.h"
+#include "hqx_version.h"
 #include "tool_runner.h"
 
 namespace {
@@ -170,6 +171,139 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
   EXPECT_NE(run.out.find("\nSlot = 4\n"), std::string::npos);
 }
 
+// The mistakes that cost a race: a switch that looks on but reads off (or
+// the reverse), and seed texts that hold more, or other, than they seem to.
+TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
+  const auto reads_false = [](const std::string& key, const std::string& word) {
+    return "\"" + key + "\" reads as false: only the word \"true\" switches a setting on, \"" +
+           word + "\" does not; write \"" + key + " = true\"";
+  };
+  const auto misspelt = [](const std::string& key, const std::string& word) {
+    return "\"" + key + "\" reads as false: \"" + word + "\" is not \"true\", so the setting is " +
+           "off; write \"" + key + " = true\"";
+  };
+  const auto reads_true = [](const std::string& key, const std::string& word) {
+    return "\"" + key + "\" reads as true: the line holds \"true\" as well as \"" + word +
+           "\", and \"true\" anywhere on a line switches it on, even after \"#\"; to switch it " +
+           "off, write \"" + key + " = false\" with no \"true\" on the line";
+  };
+  const std::string curly =
+      "this line has typographic quotes (\xE2\x80\x9C or \xE2\x80\x9D), as a word processor or "
+      "phone types them; the plug-in does not take them for quotes, so \"MissionCustomSeed\" "
+      "reads as ";
+  const auto empty_seed = [](const std::string& key, const std::string& given,
+                             const std::string& effect) {
+    return "an empty \"" + key + "\" does not mean a random seed here: " + given +
+           " already gave it a text, and once a seed text is given the plug-in keeps a custom " +
+           "seed to the end of the file, so the empty text is the seed (" + effect +
+           "); for a random seed, take \"" + key + "\" out of line 1 and of any other line " +
+           "above this one that gives it a text";
+  };
+  const struct {
+    std::string line;
+    std::string warning;  // empty: none
+    int at = 1;           // the line warned about
+  } cases[] = {
+      {"Autosave = yes", reads_false("Autosave", "yes")},
+      {"Autosave = on # every mission", reads_false("Autosave", "on")},
+      {"Autosave=1", reads_false("Autosave", "1")},
+      {"Autosave: Enabled", reads_false("Autosave", "Enabled")},
+      {"Autosave = \"yes\"", reads_false("Autosave", "yes")},
+      {"Autosave = ture", misspelt("Autosave", "ture")},
+      {"Autosave = treu", misspelt("Autosave", "treu")},
+      {"Autosave = tru", misspelt("Autosave", "tru")},
+      {"Autosave = false", ""},
+      {"Autosave = off # on later", ""},
+      {"CutsceneRandomizer = \"false\" # true later", reads_true("CutsceneRandomizer", "false")},
+      {"CutsceneRandomizer = no, true is too much", reads_true("CutsceneRandomizer", "no")},
+      {"CutsceneRandomizer = true", ""},
+      {"CutsceneRandomizer = true # false alarms are rare", ""},  // says true, reads true
+      // A comment that names a key has a warning of its own when it is the
+      // last to name it.
+      {"# CutsceneRandomizer = yes\nCutsceneRandomizer = true", ""},
+      {"MissionCustomSeed = race day",
+       "\"MissionCustomSeed\" has no double quotes on this line, so its text is the whole line, "
+       "\"MissionCustomSeed = race day\"; put the text in double quotes: MissionCustomSeed = "
+       "\"race day\""},
+      {"PickupsCustomSeed =",
+       "\"PickupsCustomSeed\" has no double quotes on this line, so its text is the whole line, "
+       "\"PickupsCustomSeed =\"; for a random seed write PickupsCustomSeed = \"\""},
+      {"EnableCars = true # MissionCustomSeed",
+       "this line names \"MissionCustomSeed\" and has no double quotes, so the whole line becomes "
+       "its text, \"EnableCars = true # MissionCustomSeed\"; take the key's name out of this "
+       "line"},
+      {"MissionCustomSeed = \xE2\x80\x9Crace\xE2\x80\x9D",
+       curly + "\"MissionCustomSeed = \xE2\x80\x9Crace\xE2\x80\x9D\"; type the quotes again as "
+               "plain double quotes (\")"},
+      {"MissionCustomSeed = \"\xE2\x80\x9Drace\xE2\x80\x9D\"",
+       curly + "\"\xE2\x80\x9Drace\xE2\x80\x9D\"; type the quotes again as "
+               "plain double quotes (\")"},
+      {"MissionCustomSeed = \x93race\x94",  // the Windows Western code page's quotes
+       curly + "\"MissionCustomSeed = \\u0093race\\u0094\"; type the quotes again as plain "
+               "double quotes (\")"},
+      {"MissionCustomSeed = \"caf\xC3\xA9 \xC4\x93\"", ""},  // letters, not quotes
+      {"MissionCustomSeed = \"Slot 3\"",
+       "the text of \"MissionCustomSeed\", \"Slot 3\", holds the key name \"Slot\", so this line "
+       "sets \"Slot\" too (to 3): every line that names a key sets it; choose a text without a "
+       "key's name"},
+      {"MissionCustomSeed = \"Autosave on\"",
+       "the text of \"MissionCustomSeed\", \"Autosave on\", holds the key name \"Autosave\", so "
+       "this line sets \"Autosave\" too (to false): every line that names a key sets it; choose a "
+       "text without a key's name"},
+      {"MissionCustomSeed = \"the Slot\"", ""},  // no number: the slot stays as it was
+      {"MissionCustomSeed = \"race\"", ""},
+      // An empty text after a given one is not the random seed it looks like.
+      {"MissionCustomSeed = \"race 1\"\nMissionCustomSeed = \"\"",
+       empty_seed("MissionCustomSeed", "line 1", "the same mission order in every new game"), 2},
+      {"# PickupsCustomSeed = \"old\"\n\nPickupsCustomSeed = \"\" # random",
+       empty_seed("PickupsCustomSeed", "line 1, though it starts with \"#\",",
+                  "the same pickups every game"),
+       3},
+      {"MissionCustomSeed = \"\"\nMissionCustomSeed = \"\"", ""},
+      {"MissionCustomSeed = \"a\"\nMissionCustomSeed = \"b\"", ""},
+      {"PickupsCustomSeed = \"a\"\nMissionCustomSeed = \"\"", ""},  // each text its own
+      // An empty text in a comment has the comment's warning alone.
+      {"MissionCustomSeed = \"a\"\n# MissionCustomSeed = \"\"",
+       "this line starts with \"#\" but still sets \"MissionCustomSeed\" (to \"\"): every line "
+       "that names a key sets it, and this is the last one",
+       2},
+  };
+  for (const auto& c : cases) {
+    const std::string path = File(c.line + "\n");
+    const Outcome run = Harlequinox({"config", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              c.warning.empty() ? "" : path + ":" + std::to_string(c.at) + ": " + c.warning + "\n")
+        << c.line;
+  }
+}
+
+TEST_F(Tool, ConfigJsonCarriesTheWarningsAndStrictFailsOnThem) {
+  const std::string warned = File("Autosave = yes\nSlot = 3\nMissionCustomSeed = a\"b\n");
+  const Outcome json = Harlequinox({"config", warned, "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_TRUE(json.out.ends_with(
+      "  },\n  \"warnings\": [\n"
+      "    {\"line\": 1, \"message\": \"\\\"Autosave\\\" reads as false: only the word "
+      "\\\"true\\\" switches a setting on, \\\"yes\\\" does not; write \\\"Autosave = "
+      "true\\\"\"}\n  ]\n}\n"))
+      << json.out;
+  EXPECT_EQ(Lines(json.err).size(), 1u) << "the warnings stay on standard error too";
+
+  const std::string clean = File("Autosave = true\n", "clean.cfg");
+  EXPECT_TRUE(Harlequinox({"config", clean, "--json"}).out.ends_with("\"warnings\": []\n}\n"));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"config", warned, "--strict"}, 1}, {{"config", "--strict", warned, "--json"}, 1},
+      {{"config", clean, "--strict"}, 0},  {{"config", warned}, 0},
+      {{"share", warned, "--strict"}, 2},  // only config takes it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Harlequinox(c.args).status, c.status) << testing::PrintToString(c.args);
+}
+
 // Settings that depend on others are judged by the values the whole file
 // leaves, on the last line that names the key; the exit status stays 0.
 TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
@@ -287,6 +421,33 @@ TEST_F(Tool, ExitStatusesAndHelp) {
     EXPECT_NE(run.err.find("usage: harlequinox"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+  // A wrong command line gets what is wrong and the synopsis, not the whole
+  // help; a mistyped command, the nearest one.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } short_errors[] = {
+      {{"config", "--jsn", file},
+       "harlequinox config: unknown option --jsn\n"
+       "usage: harlequinox config FILE [--json] [--strict]; see \"harlequinox config --help\"\n"},
+      {{"cofnig", file},
+       "harlequinox: unknown command \"cofnig\"; did you mean \"config\"?\n"
+       "usage: harlequinox COMMAND [ARGUMENTS]; see \"harlequinox --help\" for the commands\n"},
+      {{"unshar"},
+       "harlequinox: unknown command \"unshar\"; did you mean \"unshare\"?\n"
+       "usage: harlequinox COMMAND [ARGUMENTS]; see \"harlequinox --help\" for the commands\n"},
+      {{"frobnicate"},
+       "harlequinox: unknown command \"frobnicate\"\n"
+       "usage: harlequinox COMMAND [ARGUMENTS]; see \"harlequinox --help\" for the commands\n"},
+  };
+  for (const auto& c : short_errors) {
+    const Outcome run = Harlequinox(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+  }
+  const Outcome version = Harlequinox({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "harlequinox " HQX_VERSION_TEXT "\n");
 
   const Outcome top = Harlequinox({"--help"});
   EXPECT_EQ(top.status, 0);

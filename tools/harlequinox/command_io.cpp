@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
 
 #include "commands.h"
 #include "platform/wide_text.h"
@@ -26,7 +29,9 @@ std::filesystem::path PathFromUtf8(const char* path) {
 }
 
 int UsageError(const char* command, const std::string& what, const char* usage) {
-  std::fprintf(stderr, "harlequinox %s: %s\n\n%s", command, what.c_str(), usage);
+  const std::string_view synopsis = std::string_view(usage).substr(0, std::strcspn(usage, "\n"));
+  std::fprintf(stderr, "harlequinox %s: %s\n%.*s; see \"harlequinox %s --help\"\n", command,
+               what.c_str(), static_cast<int>(synopsis.size()), synopsis.data(), command);
   return kExitUsage;
 }
 
@@ -41,6 +46,8 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
     }
     if (!options_done && arg == "--json") {
       out.json = true;
+    } else if (!options_done && out.strict_allowed && arg == "--strict") {
+      out.strict = true;
     } else if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -55,23 +62,66 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const char* command, const char* path) {
+namespace {
+
+// Why the bytes of a file were not read.
+struct ReadFailure {
+  bool too_large;      // it holds more than its kind's limit; nothing was kept
+  std::string reason;  // otherwise: the system's words ("Permission denied")
+};
+
+std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const FileKind& kind) {
+  // A file's size, where it has one, settles a file far too large before a
+  // byte is read, and saves growing the copy step by step (which would hold
+  // up to twice its bytes for a moment). Devices and pipes have none: the
+  // bound is kept while reading.
+  std::error_code ignored;
+  const std::filesystem::path at = PathFromUtf8(path);
+  const uintmax_t size = std::filesystem::is_regular_file(at, ignored)
+                             ? std::filesystem::file_size(at, ignored)
+                             : static_cast<uintmax_t>(-1);
+  if (!ignored && size != static_cast<uintmax_t>(-1) && size > kind.limit)
+    return ReadFailure{true, {}};
   errno = 0;
   std::FILE* file = OpenFile(path, "rb");
+  if (file == nullptr)
+    return ReadFailure{false, errno != 0 ? std::strerror(errno) : "it cannot be opened"};
   std::string bytes;
-  bool failed = file == nullptr;
-  if (file != nullptr) {
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    failed = std::ferror(file) != 0;
-    const int error = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    errno = error;
+  if (!ignored && size != static_cast<uintmax_t>(-1)) bytes.reserve(static_cast<size_t>(size));
+  errno = 0;
+  char chunk[65536];
+  size_t got;
+  bool too_large = false;
+  while (!too_large && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    too_large = got > kind.limit - bytes.size();
+    if (!too_large) bytes.append(chunk, got);
   }
-  if (!failed) return bytes;
-  std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
-               errno != 0 ? std::strerror(errno) : "unknown error");
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (too_large) return ReadFailure{true, {}};
+  if (failed) return ReadFailure{false, error != 0 ? std::strerror(error) : "a read failed"};
+  return bytes;
+}
+
+}  // namespace
+
+std::string TooLargeText(const FileKind& kind) {
+  return "holds more than " + std::to_string(kind.limit >> 20) + " MiB, far more than any " +
+         kind.name;
+}
+
+std::optional<std::string> ReadWholeFile(const char* command, const char* path,
+                                         const FileKind& kind) {
+  std::variant<std::string, ReadFailure> read = ReadBoundedFile(path, kind);
+  if (std::string* bytes = std::get_if<std::string>(&read)) return std::move(*bytes);
+  const ReadFailure& failure = std::get<ReadFailure>(read);
+  if (failure.too_large)
+    std::fprintf(stderr, "harlequinox %s: %s %s: give the path of a %s\n", command,
+                 QuotedText(path).c_str(), TooLargeText(kind).c_str(), kind.name);
+  else
+    std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
+                 failure.reason.c_str());
   return std::nullopt;
 }
 
@@ -80,4 +130,16 @@ bool WriteReport(const char* command, const std::string& text) {
     return true;
   std::fprintf(stderr, "harlequinox %s: cannot write to standard output\n", command);
   return false;
+}
+
+std::optional<std::string> SeedTextProblem(std::string_view text, std::string_view key) {
+  const std::string name = "\"" + std::string(key) + "\"";
+  if (text.find('"') != std::string_view::npos)
+    return "--seed-text cannot hold a double quote (\"): in config.cfg a double quote ends the "
+           "text of " +
+           name + ", so no player's file can give this seed; choose a text without one";
+  if (text.find_first_of("\r\n") != std::string_view::npos)
+    return "--seed-text cannot hold a line end: in config.cfg the text of " + name +
+           " ends with its line, so no player's file can give this seed; choose a text on one line";
+  return std::nullopt;
 }

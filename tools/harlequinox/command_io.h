@@ -2,18 +2,23 @@
 // command line, reading a whole file, writing the report, usage errors.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The usage error of subcommand `command`: the message, then its usage, on
-// standard error. Returns the exit status for it.
+// The usage error of subcommand `command`: two lines on standard error, the
+// message, then the first line of its help `usage` (the synopsis) with the
+// hint to --help. Returns the exit status for it.
 int UsageError(const char* command, const std::string& what, const char* usage);
 
 struct FileArguments {
   const char* path = nullptr;
   bool json = false;
+  bool strict = false;          // --strict, taken only when
+  bool strict_allowed = false;  // the command sets this first
 };
 
 // Parses "FILE [--json]" (options anywhere, "--" ends them, --help prints
@@ -31,10 +36,35 @@ std::FILE* OpenFile(const char* path, const char* mode);
 // The std::filesystem path of a UTF-8 path.
 std::filesystem::path PathFromUtf8(const char* path);
 
-// The bytes of the file at `path`; none, with a message naming `command`
-// and the file on standard error, when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const char* command, const char* path);
+// A kind of file the tool reads, and the most bytes it reads of one: far
+// more than any real file of the kind, so that a wrong path (a disk image,
+// /dev/zero) ends with a message instead of all the memory.
+struct FileKind {
+  const char* name;  // as a player knows it
+  size_t limit;
+};
+inline constexpr FileKind kConfigFile = {"config.cfg", size_t{16} << 20};
+inline constexpr FileKind kCutsceneModelsFile = {"CutsceneModels.txt", size_t{64} << 20};
+inline constexpr FileKind kSaveFile = {"save game", size_t{16} << 20};
+
+// Plug-ins and plug-in loaders, as doctor reads them.
+inline constexpr FileKind kPluginFile = {".asi or .dll plug-in", size_t{64} << 20};
+
+// "holds more than 16 MiB, far more than any config.cfg": the words for a
+// file of `kind` that is too large.
+std::string TooLargeText(const FileKind& kind);
+
+// The bytes of the file at `path`, a file of `kind`; none, with a message
+// naming `command` and the file on standard error, when it cannot be opened
+// or read or holds more than the kind's limit (a file whose size is beyond
+// it is not read at all).
+std::optional<std::string> ReadWholeFile(const char* command, const char* path,
+                                         const FileKind& kind);
 
 // Writes `text` to standard output; false (and a message naming `command`
 // on standard error) when it cannot.
 bool WriteReport(const char* command, const std::string& text);
+
+// Why `text` cannot be the text of the key `key` in a config.cfg (a double
+// quote ends the text there, a line end ends the line); none when it can.
+std::optional<std::string> SeedTextProblem(std::string_view text, std::string_view key);

@@ -11,8 +11,10 @@
 struct CutsceneModelsReport {
   size_t groups;
   size_t names;
-  std::vector<ConfigWarning> warnings;  // in line order
+  std::vector<ConfigWarning> warnings;  // in line order, the first `listed` of them
+  size_t unlisted;                      // the warnings beyond those
 };
 
-// Reads `bytes` with the plug-in's rules.
-CutsceneModelsReport ExplainCutsceneModels(std::string bytes);
+// Reads `bytes` with the plug-in's rules, keeping at most `listed` warnings
+// (a file of a million wrong names gives a million).
+CutsceneModelsReport ExplainCutsceneModels(std::string bytes, size_t listed);

@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "commands.h"
+#include "double_click.h"
+#include "edit_distance.h"
+#include "hqx_version.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ constexpr Command kCommands[] = {
 void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: harlequinox COMMAND [ARGUMENTS]\n"
-      "       harlequinox --help\n"
+      "       harlequinox --help | --version\n"
       "\n"
       "Commands:\n",
       out);
@@ -35,15 +39,34 @@ void PrintUsage(std::FILE* out) {
   std::fputs("\nRun \"harlequinox COMMAND --help\" for what a command takes.\n", out);
 }
 
+// The command a mistyped word most likely meant; none when none is close.
+const Command* NearestCommand(std::string_view word) {
+  const Command* best = nullptr;
+  size_t best_distance = word.size() / 3 + 2;
+  for (const Command& c : kCommands) {
+    const size_t d = EditDistance(word, c.name);
+    if (d < best_distance) {
+      best_distance = d;
+      best = &c;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
   if (argc < 2) {
+    if (StartedInOwnConsole()) return DoubleClickDoctor();
     PrintUsage(stderr);
     return kExitUsage;
   }
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     PrintUsage(stdout);
+    return kExitOk;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::puts("harlequinox " HQX_VERSION_TEXT);
     return kExitOk;
   }
   for (const Command& c : kCommands) {
@@ -55,7 +78,11 @@ int ToolMain(int argc, char** argv) {
       return kExitFailure;
     }
   }
-  std::fprintf(stderr, "harlequinox: unknown command \"%s\"\n\n", argv[1]);
-  PrintUsage(stderr);
+  std::fprintf(stderr, "harlequinox: unknown command \"%s\"", argv[1]);
+  if (const Command* near = NearestCommand(argv[1]))
+    std::fprintf(stderr, "; did you mean \"%s\"?", near->name);
+  std::fputs(
+      "\nusage: harlequinox COMMAND [ARGUMENTS]; see \"harlequinox --help\" for the commands\n",
+      stderr);
   return kExitUsage;
 }

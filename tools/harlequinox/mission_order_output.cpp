@@ -1,5 +1,7 @@
 #include "mission_order_output.h"
 
+#include "frame/random.h"
+#include "frame/settings.h"
 #include "missions/mission_order.h"
 #include "missions/mission_state.h"
 
@@ -21,5 +23,27 @@ std::string MissionOrderReport(uint32_t seed, bool json) {
     if (!IsRandomizableMission(m)) continue;
     out += std::to_string(m) + " -> " + std::to_string(order[i]) + "\n";
   }
+  return out;
+}
+
+MissionSeedNotes ConfiguredMissionSeed(std::string_view subject) {
+  const std::string shown(subject);
+  MissionSeedNotes out;
+  if (!MissionConfig.MissionCustomSeedSet) {
+    out.no_seed = shown +
+                  " sets no \"MissionCustomSeed\": every new game gets a random seed, so there is "
+                  "no one order to show";
+    return out;
+  }
+  out.seed = TextSeed(MissionConfig.MissionCustomSeed);
+  if (!MissionConfig.MissionRandomizer)
+    out.notes.push_back(shown +
+                        " does not set \"MissionRandomizer = true\": the plug-in launches the "
+                        "missions in their own order");
+  const int32_t forced = MissionConfig.ForcedMission;
+  if (forced >= 2 && forced <= 74)
+    out.notes.push_back(shown + " sets \"ForcedMission = " + std::to_string(forced) +
+                        "\": every mission below is replaced by mission " + std::to_string(forced) +
+                        " instead");
   return out;
 }

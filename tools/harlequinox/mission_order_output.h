@@ -2,9 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // "seed N" and one "M -> R" line for each randomizable mission in ascending
 // order; or, with `json`, {"seed": N, "order": {"3": R, ..., "74": R}} with
 // every entry of the order.
 std::string MissionOrderReport(uint32_t seed, bool json);
+
+// The seed that a new game takes under the plug-in's current settings, with
+// what else decides the missions launched; `subject` names the settings in
+// the messages (a quoted file name, "these settings").
+struct MissionSeedNotes {
+  std::optional<uint32_t> seed;  // none when every new game gets a random one
+  std::string no_seed;           // why there is no seed, when there is none
+  std::vector<std::string> notes;
+};
+MissionSeedNotes ConfiguredMissionSeed(std::string_view subject);

@@ -60,7 +60,7 @@ std::optional<uint32_t> ParseSeed(std::string_view text) {
 
 // The seed a build without a save takes under the settings of `path`.
 std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
-  const std::optional<std::string> bytes = ReadWholeFile("missions", path);
+  const std::optional<std::string> bytes = ReadWholeFile("missions", path, kConfigFile);
   if (!bytes) {
     status = kExitFailure;
     return std::nullopt;
@@ -68,26 +68,15 @@ std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
   ResetSettings();
   ReadConfigText(*bytes);
   const std::string shown = QuotedText(path);
-  if (!MissionConfig.MissionCustomSeedSet) {
-    std::fprintf(stderr,
-                 "harlequinox missions: %s sets no \"MissionCustomSeed\": every new game gets a "
-                 "random seed, so there is no one order to show\n",
-                 shown.c_str());
+  const MissionSeedNotes notes = ConfiguredMissionSeed(shown);
+  if (!notes.seed) {
+    std::fprintf(stderr, "harlequinox missions: %s\n", notes.no_seed.c_str());
     status = kExitFailure;
     return std::nullopt;
   }
-  if (!MissionConfig.MissionRandomizer)
-    std::fprintf(stderr,
-                 "harlequinox missions: note: %s does not set \"MissionRandomizer = true\": the "
-                 "plug-in launches the missions in their own order\n",
-                 shown.c_str());
-  if (MissionConfig.ForcedMission >= 2 && MissionConfig.ForcedMission <= 74)
-    std::fprintf(stderr,
-                 "harlequinox missions: note: %s sets \"ForcedMission = %d\": every mission "
-                 "below is replaced by mission %d instead\n",
-                 shown.c_str(), static_cast<int>(MissionConfig.ForcedMission),
-                 static_cast<int>(MissionConfig.ForcedMission));
-  return TextSeed(MissionConfig.MissionCustomSeed);
+  for (const std::string& note : notes.notes)
+    std::fprintf(stderr, "harlequinox missions: note: %s\n", note.c_str());
+  return notes.seed;
 }
 
 }  // namespace
@@ -138,6 +127,9 @@ int MissionsCommand(int argc, char** argv) {
       return MissionsUsageError(
           "--seed-text needs a text that is not empty (an empty "
           "\"MissionCustomSeed\" means a random seed)");
+    if (const std::optional<std::string> problem =
+            SeedTextProblem(custom_text, "MissionCustomSeed"))
+      return MissionsUsageError(*problem);
     seed = TextSeed(custom_text);
   } else {
     int status = kExitOk;

@@ -1,6 +1,8 @@
-// Reading a 32-bit Windows executable far enough to find the bytes that
-// the plug-in's edition check looks at: its headers and its section table.
-// Every read is checked against the bytes the file has.
+// Reading a 32-bit Windows executable or DLL far enough for the tool's
+// checks of a game folder: its headers and section table (for the bytes
+// the plug-in's edition check looks at) and its version resource (for which
+// program and release a DLL is). Every read is checked against the bytes
+// the file has.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,14 @@ struct PeSection {
 struct PeImage {
   uint32_t image_base;
   uint32_t size_of_image;
+  uint16_t characteristics;  // the file header's flags, kPeFlagDll among them
+  // The resource directory, 0 and 0 when the image has none.
+  uint32_t resource_rva;
+  uint32_t resource_size;
   std::vector<PeSection> sections;
 };
+
+inline constexpr uint16_t kPeFlagDll = 0x2000;
 
 // How many bytes of a file's start ParsePeHeaders may need at most; a file's
 // headers beyond them are not a plausible executable of the game.
@@ -37,3 +45,16 @@ std::variant<PeImage, std::string> ParsePeHeaders(std::span<const uint8_t> head)
 // `file_size` bytes.
 std::optional<uint64_t> FileOffsetOf(const PeImage& image, uint32_t rva, uint32_t length,
                                      uint64_t file_size);
+
+// What a version resource says about its file.
+struct PeVersion {
+  uint16_t major, minor, patch, build;  // the fixed part's file version
+  uint32_t file_type;                   // 1 a program, 2 a DLL
+  std::string product_name;             // "ProductName" of the first string table, UTF-8
+};
+
+// The version resource of `image`, whose whole file is `file`: found through
+// the resource directory (type 16, its first name, its first language). A
+// text saying why when the image has none or it is damaged.
+std::variant<PeVersion, std::string> ReadPeVersion(const PeImage& image,
+                                                   std::span<const uint8_t> file);

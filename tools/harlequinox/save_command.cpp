@@ -21,7 +21,10 @@ constexpr const char* kUsage =
     "Reads the save game FILE and prints the mission seed the plug-in wrote\n"
     "into it (the last \"HARLEQUINOX\" trailer in the file) as \"seed N\", then\n"
     "the mission order that seed gives, one line \"M -> R\" for each story\n"
-    "mission M that can be replaced. FILE is only read, never changed.\n"
+    "mission M that can be replaced. FILE is a save game as the game writes it\n"
+    "(one file per slot), saved with \"MissionRandomizer\" on; any file is\n"
+    "searched, and one without a trailer is reported. FILE is only read, never\n"
+    "changed.\n"
     "\n"
     "  --json   print {\"seed\": N, \"order\": {\"3\": R, ..., \"74\": R}} instead,\n"
     "           with all 72 entries\n"
@@ -42,16 +45,17 @@ int SaveCommand(int argc, char** argv) {
   const char* path = args.path;
   const bool json = args.json;
 
-  const std::optional<std::string> bytes = ReadWholeFile("save", path);
+  const std::optional<std::string> bytes = ReadWholeFile("save", path, kSaveFile);
   if (!bytes) return kExitFailure;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
   const std::optional<size_t> trailer = FindLastSaveTrailer(data, bytes->size());
   if (!trailer) {
     std::fprintf(stderr,
-                 "harlequinox save: %s carries no mission seed (no \"HARLEQUINOX\" trailer): it "
-                 "was not saved with the mission randomizer, and loading it starts a fresh "
-                 "order\n",
-                 QuotedText(path).c_str());
+                 "harlequinox save: %s carries no mission seed (%s): it is not a save game, or "
+                 "it was saved without Harlequinox or with \"MissionRandomizer\" off; loading "
+                 "it with the mission randomizer on starts a fresh order\n",
+                 QuotedText(path).c_str(),
+                 bytes->empty() ? "the file is empty" : "no \"HARLEQUINOX\" trailer in the file");
     return kExitFailure;
   }
   const uint32_t seed = SaveTrailerSeed(data + *trailer);

@@ -321,6 +321,69 @@ SettingsState ReadSettings(std::string_view bytes) {
   return s;
 }
 
+void ApplySettings(const SettingsState& state) {
+  size_t b = 0, i = 0, t = 0;
+  for (const SettingKey& key : SettingKeys) {
+    switch (key.type) {
+      case SettingType::kBoolean:
+        *key.boolean = state.booleans.at(b++);
+        break;
+      case SettingType::kInteger:
+        *key.integer = state.integers.at(i++);
+        break;
+      case SettingType::kText:
+        *key.text = state.texts.at(t++);
+        break;
+    }
+  }
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) *kDerived[d] = state.derived[d];
+}
+
+SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
+                            const SettingValue& value) {
+  // The new value alone, through the reader's after-line rules (a line
+  // that names no key runs only those).
+  ResetSettings();
+  if (key.type == SettingType::kBoolean && std::holds_alternative<bool>(value))
+    *key.boolean = std::get<bool>(value);
+  else if (key.type == SettingType::kInteger && std::holds_alternative<int32_t>(value))
+    *key.integer = std::get<int32_t>(value);
+  else if (key.type == SettingType::kText && std::holds_alternative<std::string>(value))
+    *key.text = std::get<std::string>(value);
+  else
+    return state;
+  ReadConfigLine("");
+  const SettingsState alone = Capture();
+  ResetSettings();
+
+  SettingsState changed = state;
+  size_t b = 0, i = 0, t = 0;
+  for (const SettingKey& k : SettingKeys) {
+    const bool same = &k == &key;
+    switch (k.type) {
+      case SettingType::kBoolean:
+        if (same) changed.booleans[b] = alone.booleans[b];
+        ++b;
+        break;
+      case SettingType::kInteger:
+        if (same) changed.integers[i] = alone.integers[i];
+        ++i;
+        break;
+      case SettingType::kText:
+        if (same) changed.texts[t] = alone.texts[t];
+        ++t;
+        break;
+    }
+  }
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) {
+    const bool driven = (d == 0 && key.integer == &TrafficConfig.ForcedVehicleID) ||
+                        (d == 1 && key.text == &MissionConfig.MissionCustomSeed) ||
+                        (d == 2 && key.text == &PickupConfig.PickupsCustomSeed);
+    if (driven) changed.derived[d] = alone.derived[d];
+  }
+  return changed;
+}
+
 const SettingsState& DefaultSettings() {
   static const SettingsState state = ReadSettings(DefaultConfigText);
   return state;
@@ -370,7 +433,6 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
                      ", which this tool does not know (it reads version " + kVersion +
                      "): use the tool of the release that made it"};
 
-  std::vector<bool> bits;
   for (size_t i = prefix + 1; i < symbols.size(); ++i) {
     if (SymbolValue(symbols[i]) < 0)
       return CodeError{std::string("the code holds \"") + symbols[i] +
@@ -378,22 +440,29 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   }
   if (symbols.size() == prefix + 1)
     return CodeError{"the code is truncated: it ends after its version"};
+  std::vector<bool> bits;
+  for (size_t i = prefix + 2; i < symbols.size(); ++i) {
+    const int v = SymbolValue(symbols[i]);
+    for (int j = 4; j >= 0; --j) bits.push_back(((v >> j) & 1) != 0);
+  }
   const size_t count = symbols.size() - prefix - 2;
   const size_t expected = static_cast<size_t>(SymbolValue(symbols[prefix + 1]));
   if (count % 32 != expected) {
+    // The count symbol tells the length only modulo 32, so the settings
+    // decide: settings that run out of bits lost symbols, settings followed
+    // by whole symbols more got some too many.
     const size_t missing = (expected + 32 - count % 32) % 32;
-    if (missing <= 16)
-      return CodeError{"the code is truncated: " + std::to_string(missing) +
-                       " symbol(s) are missing at its end, or one was left out"};
-    return CodeError{"the code has " + std::to_string(32 - missing) +
-                     " symbol(s) too many: it is mistyped"};
-  }
-  for (size_t i = prefix + 2; i < symbols.size(); ++i) {
-    const int v = SymbolValue(symbols[i]);
-    if (v < 0)
-      return CodeError{std::string("the code holds \"") + symbols[i] +
-                       "\", which no code has: it is mistyped"};
-    for (int j = 4; j >= 0; --j) bits.push_back(((v >> j) & 1) != 0);
+    BitReader probe(bits);
+    uint64_t ignored = 0;
+    const bool complete = probe.Get(kChecksumBits, ignored) && GetPayload(probe).has_value();
+    if (!complete)
+      return CodeError{"the code is truncated: at least " + std::to_string(missing) +
+                       " symbol(s) are missing at its end, or were left out; copy the whole "
+                       "code again"};
+    if (probe.left() >= 5)
+      return CodeError{"the code has " + std::to_string(32 - missing) +
+                       " symbol(s) too many: it is mistyped; copy the code again"};
+    return CodeError{"the code is mistyped: its length does not match its first symbol"};
   }
   BitReader r(bits);
   uint64_t checksum = 0;

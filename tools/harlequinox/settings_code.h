@@ -35,6 +35,20 @@ SettingsState ReadSettings(std::string_view bytes);
 // The settings the default file gives.
 const SettingsState& DefaultSettings();
 
+// Sets the plug-in's settings to `state`, as reading a file that gives it
+// would.
+void ApplySettings(const SettingsState& state);
+
+// One setting of `state` changed by a player, to the value as the reader
+// keeps it (a "Slot" outside 1 to 8 is 8), with the derived value that the
+// setting drives as a file holding only the new value would give it: a
+// seed text cleared means a random seed again. The value is a boolean for
+// a switch, a number for a number, bytes for a text; a value of another
+// kind leaves the state as it is.
+using SettingValue = std::variant<bool, int32_t, std::string>;
+SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
+                            const SettingValue& value);
+
 // The code of `state`: "HQX1-" and groups of four symbols joined by "-".
 std::string EncodeSettings(const SettingsState& state);
 

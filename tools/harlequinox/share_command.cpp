@@ -1,24 +1,33 @@
 // harlequinox share FILE and harlequinox unshare CODE: settings codes, so
 // that racers agree on every setting with one short line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_io.h"
 #include "commands.h"
 #include "quoting.h"
 #include "settings_code.h"
+#include "settings_words.h"
 
 namespace {
 
 constexpr const char* kShareUsage =
-    "usage: harlequinox share FILE\n"
+    "usage: harlequinox share FILE [--words]\n"
     "\n"
     "Reads FILE (a config.cfg) with exactly the plug-in's rules and prints one\n"
     "settings code that carries every setting it gives: paste it into a race\n"
     "announcement. \"harlequinox unshare CODE\" turns it back into a file.\n"
+    "\n"
+    "  --words  print the code's five verification words on a second line (the\n"
+    "           same as the settings page shows): racers who read out the same\n"
+    "           words have the same settings\n"
+    "  --help   print this help\n"
     "\n"
     "Exit status: 0 when the code was printed, 1 when FILE cannot be read,\n"
     "2 on wrong usage.\n";
@@ -30,18 +39,20 @@ constexpr const char* kUnshareUsage =
     "code that \"harlequinox share\" printed). Case, blanks and \"-\" do not\n"
     "matter; O, I and L are read as 0, 1 and 1.\n"
     "\n"
-    "  --output FILE  write the file there instead; an existing FILE is left\n"
-    "                 alone unless --force is given\n"
-    "  --force        overwrite FILE\n"
+    "  --output FILE  write the file there instead; an existing FILE (or a\n"
+    "                 symbolic link) is left alone unless --force is given\n"
+    "  --force        overwrite FILE (through a symbolic link: its target)\n"
     "  --help         print this help\n"
     "\n"
     "Exit status: 0 when the file was printed or written, 1 when the code is\n"
     "damaged, of an unknown format version or cannot be carried back, or FILE\n"
     "cannot be written, 2 on wrong usage.\n";
 
-bool Exists(const char* path) {
-  std::error_code error;
-  return std::filesystem::exists(PathFromUtf8(path), error);
+// What is at `path` itself: a symbolic link is not followed, so that one
+// pointing anywhere (or nowhere) is never written through unasked.
+std::filesystem::file_status Entry(const char* path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(PathFromUtf8(path), ignored);
 }
 
 bool WriteFile(const char* path, const std::string& text) {
@@ -55,13 +66,29 @@ bool WriteFile(const char* path, const std::string& text) {
 }  // namespace
 
 int ShareCommand(int argc, char** argv) {
+  // "--words" is this command's own option; the others are the common ones.
+  std::vector<char*> rest;
+  bool words = false;
+  for (int i = 0; i < argc; ++i) {
+    const bool after_options = std::find_if(rest.begin(), rest.end(), [](const char* a) {
+                                 return std::string_view(a) == "--";
+                               }) != rest.end();
+    if (i > 0 && !after_options && std::string_view(argv[i]) == "--words")
+      words = true;
+    else
+      rest.push_back(argv[i]);
+  }
   FileArguments args;
-  if (const std::optional<int> done = ParseFileArguments("share", argc, argv, kShareUsage, args))
+  if (const std::optional<int> done = ParseFileArguments("share", static_cast<int>(rest.size()),
+                                                         rest.data(), kShareUsage, args))
     return *done;
   if (args.json) return UsageError("share", "unknown option --json", kShareUsage);
-  const std::optional<std::string> bytes = ReadWholeFile("share", args.path);
+  const std::optional<std::string> bytes = ReadWholeFile("share", args.path, kConfigFile);
   if (!bytes) return kExitFailure;
-  return WriteReport("share", EncodeSettings(ReadSettings(*bytes)) + "\n") ? kExitOk : kExitFailure;
+  const std::string code = EncodeSettings(ReadSettings(*bytes));
+  std::string out = code + "\n";
+  if (words) out += VerificationWords(code) + "\n";
+  return WriteReport("share", out) ? kExitOk : kExitFailure;
 }
 
 int UnshareCommand(int argc, char** argv) {
@@ -109,7 +136,15 @@ int UnshareCommand(int argc, char** argv) {
     SetStdoutBinary();
     return WriteReport("unshare", text) ? kExitOk : kExitFailure;
   }
-  if (!force && Exists(output)) {
+  const std::filesystem::file_status entry = Entry(output);
+  if (!force && std::filesystem::is_symlink(entry)) {
+    std::fprintf(stderr,
+                 "harlequinox unshare: %s is a symbolic link; add --force to write through it to "
+                 "the file it points to\n",
+                 QuotedText(output).c_str());
+    return kExitFailure;
+  }
+  if (!force && std::filesystem::exists(entry)) {
     std::fprintf(stderr, "harlequinox unshare: %s exists; add --force to overwrite it\n",
                  QuotedText(output).c_str());
     return kExitFailure;

@@ -1,0 +1,407 @@
+// The warnings about a config.cfg: read with the plug-in's own reader, each
+// line the plug-in would read differently from what the player probably
+// meant gets a message saying what happens and what to write instead.
+#include "config_warnings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "colour_switch_warnings.h"
+#include "edit_distance.h"
+#include "quoting.h"
+
+namespace {
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+constexpr bool IsAlphanumeric(char c) { return IsIdentifierChar(c) && c != '_'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                     [](char a, char b) { return Lower(a) == Lower(b); }) != text.end();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ContainsIgnoringCase(a, b);
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return EqualsIgnoringCase(word, w); });
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A comment as the player sees it: the line's first non-blank byte is '#'.
+bool LooksLikeComment(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
+// "Word = ...": the word, when the line looks like it sets a setting.
+std::optional<std::string_view> AssignedWord(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || !IsIdentifierStart(line[i])) return std::nullopt;
+  const size_t begin = i;
+  while (i < line.size() && IsIdentifierChar(line[i])) ++i;
+  const std::string_view word = line.substr(begin, i - begin);
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || line[i] != '=') return std::nullopt;
+  return word;
+}
+
+// The word a player wrote as the value of `name` ("Autosave = yes" gives
+// "yes"): after the key's first mention, past blanks, '=', ':' and quotes.
+std::string_view ValueWord(std::string_view line, std::string_view name) {
+  size_t i = line.find(name);
+  if (i == std::string_view::npos) return {};
+  i += name.size();
+  while (i < line.size() && (IsBlank(line[i]) || line[i] == '=' || line[i] == ':' ||
+                             line[i] == '"' || line[i] == '\''))
+    ++i;
+  const size_t begin = i;
+  while (i < line.size() && IsAlphanumeric(line[i])) ++i;
+  return line.substr(begin, i - begin);
+}
+
+// Words players use for "on" and "off" that the boolean rule does not know.
+bool MeansOn(std::string_view word) {
+  return IsOneOf(word, {"yes", "y", "on", "1", "enabled", "enable"});
+}
+bool MeansOff(std::string_view word) {
+  return IsOneOf(word, {"no", "n", "off", "0", "disabled", "disable"});
+}
+// "ture", "treu", "tru", "trye": one slip away from "true" (case aside).
+bool IsMisspeltTrue(std::string_view word) {
+  return word.size() >= 3 && word.size() <= 5 && EditDistance(word, "true") == 1;
+}
+
+// Curly double quotes, which editors and phones put in for '"': as UTF-8
+// (U+201C to U+201F, U+2033, U+FF02) or as the single bytes 0x93 and 0x94
+// of the Windows Western code page.
+bool HasTypographicQuote(std::string_view line) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(line[i]); };
+  for (size_t i = 0; i < line.size();) {
+    const uint8_t lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    bool sequence = length != 0 && i + length <= line.size();
+    for (size_t k = 1; sequence && k < length; ++k) sequence = (byte(i + k) & 0xC0) == 0x80;
+    if (!sequence) {
+      if (lead == 0x93 || lead == 0x94) return true;
+      ++i;
+      continue;
+    }
+    if (length == 3 && lead == 0xE2 && byte(i + 1) == 0x80 &&
+        ((byte(i + 2) >= 0x9C && byte(i + 2) <= 0x9F) || byte(i + 2) == 0xB3))
+      return true;
+    if (length == 3 && lead == 0xEF && byte(i + 1) == 0xBC && byte(i + 2) == 0x82) return true;
+    i += length;
+  }
+  return false;
+}
+
+// The key a misspelt word most likely meant; none when no key is close.
+std::optional<std::string_view> NearestKey(std::string_view word) {
+  constexpr size_t kLongestWorthTrying = 64;  // every key is far shorter
+  if (word.size() > kLongestWorthTrying) return std::nullopt;
+  std::optional<std::string_view> best;
+  size_t best_distance = std::max<size_t>(1, word.size() / 3) + 1;
+  for (const SettingKey& key : SettingKeys) {
+    const size_t d = EditDistance(word, key.name);
+    if (d < best_distance) {
+      best_distance = d;
+      best = key.name;
+    }
+  }
+  return best;
+}
+
+bool NamesATextKey(std::string_view line) {
+  return std::any_of(SettingKeys.begin(), SettingKeys.end(), [&](const SettingKey& key) {
+    return key.type == SettingType::kText && line.find(key.name) != std::string_view::npos;
+  });
+}
+
+class Explainer final : public ConfigObserver {
+ public:
+  void KeyMatched(size_t line_number, std::string_view line, const SettingKey& key,
+                  std::optional<int32_t> number) override {
+    const std::string name = Quoted(key.name);
+    const bool comment = LooksLikeComment(line);
+    // An integer line that yields no number leaves the setting as an
+    // earlier line left it, so it is not the line that sets it.
+    if (key.type != SettingType::kInteger || number)
+      last_[&key - SettingKeys.data()] = {line_number, comment};
+    if (key.type == SettingType::kBoolean && *key.boolean)
+      last_true_[&key - SettingKeys.data()] = line_number;
+    line_keys_.push_back({&key, key.type != SettingType::kInteger || number.has_value()});
+    switch (key.type) {
+      case SettingType::kBoolean:
+        CheckSwitch(line_number, line, key, name, comment);
+        break;
+      case SettingType::kInteger:
+        if (!number) {
+          // A key name inside a seed text is the text's warning.
+          if (!comment && !NamesATextKey(line))
+            Add(line_number,
+                name + " takes no number from this line (write \"" + std::string(key.name) +
+                    " = 8\", with blanks around \"=\"); it stays " + std::to_string(*key.integer));
+          break;
+        }
+        CheckNumber(line_number, key, name, *number);
+        break;
+      case SettingType::kText:
+        break;
+    }
+  }
+
+  void LineRead(size_t line_number, std::string_view line, int keys_matched) override {
+    std::vector<LineKey> keys;
+    keys.swap(line_keys_);
+    if (keys_matched != 0) {
+      const bool comment = LooksLikeComment(line);
+      for (const LineKey& k : keys) {
+        if (k.key->type != SettingType::kText) continue;
+        if (!comment) {
+          CheckText(line_number, line, *k.key, keys);
+          CheckEmptySeed(line_number, *k.key);
+        }
+        if (!k.key->text->empty())
+          last_text_[&*k.key - SettingKeys.data()] = {line_number, comment};
+      }
+      return;
+    }
+    const std::optional<std::string_view> word = AssignedWord(line);
+    if (!word) return;
+    std::string message = "\"" + std::string(*word) + "\" is not a setting; the line sets nothing";
+    if (const std::optional<std::string_view> key = NearestKey(*word))
+      message += "; did you mean \"" + std::string(*key) + "\"?";
+    Add(line_number, std::move(message));
+  }
+
+  // The warnings, in line order, once the whole file is read.
+  std::vector<ConfigWarning> Finish() {
+    for (size_t i = 0; i < SettingKeys.size(); ++i) {
+      if (!last_[i].comment) continue;
+      const SettingKey& key = SettingKeys[i];
+      Add(last_[i].line, "this line starts with \"#\" but still sets \"" + std::string(key.name) +
+                             "\" (to " + SettingValueText(key) +
+                             "): every line that names a key sets it, and this is the last one");
+    }
+    for (SwitchWarning& w : ColourSwitchWarnings([this](std::string_view name) {
+           for (size_t i = 0; i < SettingKeys.size(); ++i)
+             if (SettingKeys[i].name == name) return last_true_[i];
+           return size_t{0};
+         }))
+      Add(w.line, std::move(w.message));
+    AddTrafficWarnings();
+    std::stable_sort(
+        diagnostics_.begin(), diagnostics_.end(),
+        [](const ConfigWarning& a, const ConfigWarning& b) { return a.line < b.line; });
+    return std::move(diagnostics_);
+  }
+
+ private:
+  // A key that took a value from the line being read.
+  struct LineKey {
+    const SettingKey* key;
+    bool set;  // false for an integer key the line gives no number
+  };
+
+  void Add(size_t line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+
+  size_t LastLineOf(const bool* setting) const {
+    for (size_t i = 0; i < SettingKeys.size(); ++i)
+      if (SettingKeys[i].boolean == setting) return last_[i].line;
+    return 0;
+  }
+
+  // A switch is on exactly when its line holds "true", wherever and in
+  // whatever words: say so when the line seems to say otherwise.
+  void CheckSwitch(size_t line_number, std::string_view line, const SettingKey& key,
+                   const std::string& name, bool comment) {
+    const std::string write_on = "write \"" + std::string(key.name) + " = true\"";
+    if (!*key.boolean && ContainsIgnoringCase(line, "true")) {
+      Add(line_number, name + " reads as false: only \"true\" in lower case switches it on");
+      return;
+    }
+    // The warning about comments covers those; a switch named inside a
+    // quoted seed text gets the text's warning.
+    if (comment || (NamesATextKey(line) && line.find('"') != std::string_view::npos)) return;
+    const std::string_view word = ValueWord(line, key.name);
+    if (!*key.boolean && MeansOn(word)) {
+      Add(line_number, name + " reads as false: only the word \"true\" switches a setting on, \"" +
+                           std::string(word) + "\" does not; " + write_on);
+    } else if (!*key.boolean && IsMisspeltTrue(word)) {
+      Add(line_number, name + " reads as false: \"" + std::string(word) +
+                           "\" is not \"true\", so the setting is off; " + write_on);
+    } else if (*key.boolean && word != "true" &&
+               (ContainsIgnoringCase(line, "false") || MeansOff(word))) {
+      const std::string off = MeansOff(word) ? std::string(word) : "false";
+      Add(line_number, name + " reads as true: the line holds \"true\" as well as \"" + off +
+                           "\", and \"true\" anywhere on a line switches it on, even after "
+                           "\"#\"; to switch it off, write \"" +
+                           std::string(key.name) + " = false\" with no \"true\" on the line");
+    }
+  }
+
+  // Quotes are the only thing that ends a text: without them, or with curly
+  // ones, the text takes in more than the player typed, and a key name
+  // inside a text sets that key too.
+  void CheckText(size_t line_number, std::string_view line, const SettingKey& key,
+                 const std::vector<LineKey>& line_keys) {
+    const std::string name = Quoted(key.name);
+    const std::string& text = *key.text;
+    const bool quoted = line.find('"') != std::string_view::npos;
+    if (HasTypographicQuote(line)) {
+      Add(line_number,
+          "this line has typographic quotes (\u201C or \u201D), as a word processor or phone types "
+          "them; the "
+          "plug-in does not take them for quotes, so " +
+              name + " reads as " + QuotedText(text) +
+              "; type the quotes again as plain double quotes (\")");
+    } else if (!quoted) {
+      Add(line_number, UnquotedMessage(line, key));
+    }
+    if (!quoted) return;  // the whole line is the text: said already
+    for (const LineKey& other : line_keys) {
+      if (other.key == &key || !other.set || text.find(other.key->name) == std::string::npos)
+        continue;
+      Add(line_number, "the text of " + name + ", " + QuotedText(text) + ", holds the key name " +
+                           Quoted(other.key->name) + ", so this line sets " +
+                           Quoted(other.key->name) + " too (to " + SettingValueText(*other.key) +
+                           "): every line that names a key sets it; choose a text without a "
+                           "key's name");
+    }
+  }
+
+  // A seed text once given stays a custom seed: the reader never clears
+  // the flag it sets after a line with a text, so a later empty text is the
+  // seed itself (the same every game), not the random seed it is meant as.
+  void CheckEmptySeed(size_t line_number, const SettingKey& key) {
+    const LastLine& given = last_text_[&key - SettingKeys.data()];
+    if (!key.text->empty() || given.line == 0) return;
+    const bool mission = key.text == &MissionConfig.MissionCustomSeed;
+    const std::string name = Quoted(key.name);
+    const std::string earlier = "line " + std::to_string(given.line);
+    Add(line_number,
+        "an empty " + name + " does not mean a random seed here: " + earlier +
+            (given.comment ? ", though it starts with \"#\"," : "") +
+            " already gave it a text, and once a seed text is given the plug-in keeps a custom "
+            "seed to the end of the file, so the empty text is the seed (" +
+            (mission ? "the same mission order in every new game" : "the same pickups every game") +
+            "); for a random seed, take " + name + " out of " + earlier +
+            " and of any other line above this one that gives it a text");
+  }
+
+  static std::string UnquotedMessage(std::string_view line, const SettingKey& key) {
+    const std::string name = Quoted(key.name);
+    const std::string_view trimmed = TrimBlanks(line);
+    if (!trimmed.starts_with(key.name))
+      return "this line names " + name +
+             " and has no double quotes, so the whole line becomes its text, " + QuotedText(line) +
+             "; take the key's name out of this line";
+    std::string_view rest = TrimBlanks(trimmed.substr(key.name.size()));
+    if (rest.starts_with('=')) rest = TrimBlanks(rest.substr(1));
+    std::string message = name +
+                          " has no double quotes on this line, so its text is the whole line, " +
+                          QuotedText(line) + "; ";
+    if (rest.empty())
+      message += "for a random seed write " + std::string(key.name) + " = \"\"";
+    else
+      message += "put the text in double quotes: " + std::string(key.name) + " = \"" +
+                 std::string(rest) + "\"";
+    return message;
+  }
+
+  // Keys whose effect depends on others, judged by the values they end with.
+  void AddTrafficWarnings() {
+    const TrafficSettings& t = TrafficConfig;
+    if (t.TrafficRandomizer && !t.EnableCars && !t.EnableBikes && !t.EnableRC && !t.EnableBoats &&
+        !t.EnableHelis && !t.EnableDeadDodo && !t.EnableAirTrain)
+      Add(LastLineOf(&t.TrafficRandomizer),
+          "\"TrafficRandomizer\" is on, but every Enable key for traffic is off: traffic has no "
+          "kind of vehicle to choose from");
+    if (t.TrafficRandomizer) return;
+    for (const auto& [name, value] :
+         {std::pair{"RandomizeScriptedCopCars", &t.RandomizeScriptedCopCars},
+          std::pair{"RandomizeRoadblocks", &t.RandomizeRoadblocks}})
+      if (*value)
+        Add(LastLineOf(value),
+            "\"" + std::string(name) + "\" has no effect while \"TrafficRandomizer\" is off");
+  }
+
+  void CheckNumber(size_t line_number, const SettingKey& key, const std::string& name,
+                   int32_t value) {
+    const std::string shown = name + " = " + std::to_string(value);
+    if (key.integer == &AutosaveConfig.Slot) {
+      if (value < 1 || value > 8)
+        Add(line_number, shown + " is not a save slot (1 to 8) and reads as 8");
+    } else if (key.integer == &TrafficConfig.ForcedVehicleID) {
+      // Traffic forces a vehicle only while the value is a vehicle model;
+      // 0 is the way to say "none", worth a word only when it undoes an
+      // earlier line that forced one.
+      const bool valid = value >= 130 && value <= 236;
+      if (!valid && (value != 0 || TrafficConfig.ForcedVehicleSet))
+        Add(line_number, shown + " is not a vehicle model (130 to 236): no vehicle is forced");
+    } else if (key.integer == &MissionConfig.ForcedMission) {
+      if (value != 0 && (value < 2 || value > 74))
+        Add(line_number, shown + " is not a mission (2 to 74): the mission order is used");
+    }
+  }
+
+  struct LastLine {
+    size_t line = 0;
+    bool comment = false;
+  };
+  std::array<LastLine, kSettingCount> last_{};
+  std::array<LastLine, kSettingCount> last_text_{};  // last line that left a text not empty
+  std::array<size_t, kSettingCount> last_true_{};    // last line that set a boolean true
+  std::vector<LineKey> line_keys_;
+  std::vector<ConfigWarning> diagnostics_;
+};
+
+}  // namespace
+
+std::string SettingValueText(const SettingKey& key) {
+  switch (key.type) {
+    case SettingType::kBoolean:
+      return *key.boolean ? "true" : "false";
+    case SettingType::kInteger:
+      return std::to_string(*key.integer);
+    case SettingType::kText:
+      return QuotedText(*key.text);
+  }
+  return {};
+}
+
+std::vector<ConfigWarning> ExplainConfig(std::string_view bytes) {
+  ResetSettings();
+  Explainer explainer;
+  ReadConfigText(bytes, &explainer);
+  return explainer.Finish();
+}

@@ -1,0 +1,69 @@
+// The checks of "harlequinox doctor": a game folder as the plug-in will see
+// it at the next start. They read the folder through DoctorFolder, so that
+// the command runs them on a real folder and the settings page on the files
+// a browser handed it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What is at a path, as far as the checks need to know.
+enum class EntryKind { kMissing, kFile, kFolder, kOther, kUnknown };
+
+struct FolderEntry {
+  EntryKind kind;
+  std::string why;  // for kUnknown: the system's reason
+};
+
+struct FileRead {
+  std::string bytes;
+  std::string why;  // why the bytes could not be read; empty when they were
+};
+
+// A game folder. Paths are relative to it, with '/' between names
+// ("harlequinox/config.cfg").
+class DoctorFolder {
+ public:
+  // The folder's absolute path (UTF-8); none when it is not known (the
+  // check of the path is then left out).
+  virtual std::optional<std::string> AbsolutePath() = 0;
+  // The names of the folder's own regular files, sorted.
+  virtual std::vector<std::string> FileNames() = 0;
+  virtual FolderEntry Kind(std::string_view path) = 0;
+  virtual std::optional<uint64_t> Size(std::string_view path) = 0;
+  // Up to `count` bytes from `offset`: fewer at the end of the file.
+  virtual FileRead ReadAt(std::string_view path, uint64_t offset, size_t count) = 0;
+  // Whether a file can be created in the folder `path`; none when it
+  // cannot be told (then the check takes it as writable).
+  virtual std::optional<bool> Writable(std::string_view path) = 0;
+
+ protected:
+  ~DoctorFolder() = default;
+};
+
+enum class CheckStatus { kOk, kWarn, kFail };
+
+struct DoctorCheck {
+  std::string name;
+  CheckStatus status;
+  std::string message;
+};
+
+// Every check in order: game folder, executable, plugin, loader, data
+// folder, config, cutscene models. Leaves the settings as the folder's
+// config.cfg (or the default file to come) gives them.
+std::vector<DoctorCheck> RunDoctorChecks(DoctorFolder& folder);
+
+// The first failed check; none when Harlequinox will run.
+const DoctorCheck* FirstFailure(const std::vector<DoctorCheck>& checks);
+
+// "ok", "warn" or "fail".
+const char* CheckStatusText(CheckStatus status);
+
+// "Harlequinox will run." or "Harlequinox will not run: " and the first
+// failure's message.
+std::string DoctorVerdict(const std::vector<DoctorCheck>& checks);
