@@ -26,7 +26,7 @@ PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-de
   clang libclang-rt-14-dev
 
 # Our sources, in the project's clang-format style.
-FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz
+FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page
 
 .PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
   test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
