@@ -26,7 +26,10 @@ target_link_options(harlequinox_asi PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP}
   -Wl,--exclude-all-symbols -Wl,-T,${CMAKE_SOURCE_DIR}/src/platform/no_exports.ld)
 
 file(GLOB HQX_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/harlequinox/*.cpp)
-add_executable(harlequinox_exe ${HQX_TOOL_SOURCES} src/platform/version.rc)
+# Files and folders through the platform's Windows services, which take the
+# long form of a long path.
+add_executable(harlequinox_exe ${HQX_TOOL_SOURCES} src/platform/tool_files_windows.cpp
+  src/platform/kernel32_windows.cpp src/platform/version.rc)
 target_link_libraries(harlequinox_exe PRIVATE hqx_host_free)
 target_include_directories(harlequinox_exe PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(harlequinox_exe PRIVATE $<$<COMPILE_LANGUAGE:RC>:HQX_RC_TOOL>)

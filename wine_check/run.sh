@@ -270,6 +270,9 @@ result "doctor by double click" $status
 # tool's answers, output and messages: the seed of a non-ASCII seed text, and
 # a file in the Japanese-named folder, opened and named by its characters.
 linux_tool=$build/../tool/harlequinox
+# A sed script for what both tools show but spell each in its own way (the
+# folder's absolute path); by default nothing.
+shown_as_same=
 same_as_linux() {  # NAME ARGUMENT...
   name=$1
   shift
@@ -285,7 +288,9 @@ same_as_linux() {  # NAME ARGUMENT...
     linux_code=$?
   fi
   for stream in out err; do
-    tr -d '\r' <"$work/windows.$stream" >"$work/windows.$stream.lf"
+    tr -d '\r' <"$work/windows.$stream" | sed "$shown_as_same" >"$work/windows.$stream.lf"
+    sed "$shown_as_same" "$work/linux.$stream" >"$work/linux.$stream.tmp"
+    mv "$work/linux.$stream.tmp" "$work/linux.$stream"
     if ! cmp -s "$work/windows.$stream.lf" "$work/linux.$stream"; then
       echo "  FAIL standard $stream differs from the Linux tool's:"
       diff "$work/linux.$stream" "$work/windows.$stream.lf" | head -n 10 | sed 's/^/    /'
@@ -307,6 +312,14 @@ printf 'MissionCustomSeed = "%s"\r\n# ForcedMission = 5\r\n' "$cafe" \
 same_as_linux "Windows tool: config in $japanese/" config "$japanese/harlequinox/race.cfg" --json
 same_as_linux "Windows tool: missions --config in $japanese/" missions --config \
   "$japanese/harlequinox/race.cfg"
+# The folder whose path is over 260 characters, given relative to the current
+# folder (still over 260): its files open in the long form.
+short_long=${long#"$work"/}
+same_as_linux "Windows tool: config in the folder of ${#long} characters" config \
+  "$short_long/harlequinox/config.cfg"
+shown_as_same='s/^\(ok   game folder\): .*/\1/'
+same_as_linux "Windows tool: doctor of the folder of ${#long} characters" doctor "$short_long"
+shown_as_same=
 
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"

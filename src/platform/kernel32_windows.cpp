@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/kernel32.h"
+#include "platform/system_path_windows.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -29,10 +30,13 @@ bool StartsWith(const wchar_t* text, const wchar_t* prefix) {
   return std::wcsncmp(text, prefix, std::wcslen(prefix)) == 0;
 }
 
-// The system's name for the UTF-8 `path`. A long path becomes absolute,
-// with backslashes and without "." or "..", as the long form needs, and
-// then "\\?\C:\..." or, on a network share, "\\?\UNC\server\share\...".
-// Null when even the long form cannot hold it.
+}  // namespace
+
+namespace platform {
+
+// A long path becomes absolute, with backslashes and without "." or "..",
+// as the long form needs, and then "\\?\C:\..." or, on a network share,
+// "\\?\UNC\server\share\...".
 const wchar_t* SystemPath(const char* path) {
   const std::string_view text(path);
   const size_t length = wide_text::Utf16Length(text);
@@ -56,7 +60,7 @@ const wchar_t* SystemPath(const char* path) {
   return SystemName;
 }
 
-}  // namespace
+}  // namespace platform
 
 namespace kernel32 {
 

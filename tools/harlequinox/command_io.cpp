@@ -1,5 +1,6 @@
 #include "command_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,21 @@
 
 #include "commands.h"
 #include "platform/wide_text.h"
+#ifdef _WIN32
+#include "platform/tool_files.h"
+#else
+#include <unistd.h>
+#endif
 #include "quoting.h"
 
 std::FILE* OpenFile(const char* path, const char* mode) {
 #ifdef _WIN32
-  return _wfopen(wide_text::ToUtf16<wchar_t>(path).c_str(),
-                 wide_text::ToUtf16<wchar_t>(mode).c_str());
+  const std::wstring name = platform::SystemName(path);
+  if (name.empty()) {
+    errno = ENAMETOOLONG;
+    return nullptr;
+  }
+  return _wfopen(name.c_str(), wide_text::ToUtf16<wchar_t>(mode).c_str());
 #else
   return std::fopen(path, mode);
 #endif
@@ -27,6 +37,121 @@ std::filesystem::path PathFromUtf8(const char* path) {
   const std::string_view bytes(path);
   return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
 }
+
+std::filesystem::path OpenablePath(const char* path) {
+#ifdef _WIN32
+  return std::filesystem::path(platform::SystemName(path));
+#else
+  return PathFromUtf8(path);
+#endif
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// The system's words for a Windows error, in the C library's words where
+// there are some, as the Linux tool gives them.
+std::string ErrorText(uint32_t error) {
+  switch (error) {
+    case 2:  // ERROR_FILE_NOT_FOUND
+    case 3:  // ERROR_PATH_NOT_FOUND
+      return std::strerror(ENOENT);
+    case 5:  // ERROR_ACCESS_DENIED
+      return std::strerror(EACCES);
+    case 206:  // ERROR_FILENAME_EXCED_RANGE
+      return std::strerror(ENAMETOOLONG);
+    case 267:  // ERROR_DIRECTORY
+      return std::strerror(ENOTDIR);
+    default:
+      return std::system_category().message(static_cast<int>(error));
+  }
+}
+
+}  // namespace
+
+PathStatus StatusOfPath(const char* path, bool follow_links) {
+  const platform::EntryStatus status = platform::StatusOf(path, follow_links);
+  switch (status.type) {
+    case platform::EntryType::kMissing:
+      return {PathType::kMissing, 0, {}};
+    case platform::EntryType::kFile:
+      return {PathType::kFile, status.size, {}};
+    case platform::EntryType::kFolder:
+      return {PathType::kFolder, 0, {}};
+    case platform::EntryType::kLink:
+      return {PathType::kLink, 0, {}};
+    case platform::EntryType::kOther:
+      return {PathType::kOther, 0, {}};
+    case platform::EntryType::kUnknown:
+      break;
+  }
+  return {PathType::kUnknown, 0, ErrorText(status.error)};
+}
+
+bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+  names.clear();
+  if (const uint32_t error = platform::ListFiles(folder, names)) {
+    why = ErrorText(error);
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+bool IsWritable(const char* path) { return platform::Writable(path); }
+
+#else
+
+PathStatus StatusOfPath(const char* path, bool follow_links) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path at = PathFromUtf8(path);
+  const fs::file_status status =
+      follow_links ? fs::status(at, error) : fs::symlink_status(at, error);
+  switch (status.type()) {
+    case fs::file_type::not_found:
+      return {PathType::kMissing, 0, {}};
+    case fs::file_type::regular: {
+      const uintmax_t size = fs::file_size(at, error);
+      if (error) return {PathType::kUnknown, 0, error.message()};
+      return {PathType::kFile, static_cast<uint64_t>(size), {}};
+    }
+    case fs::file_type::directory:
+      return {PathType::kFolder, 0, {}};
+    case fs::file_type::symlink:
+      return {PathType::kLink, 0, {}};
+    case fs::file_type::none:
+    case fs::file_type::unknown:
+      return {PathType::kUnknown, 0, error ? error.message() : "its kind is not known"};
+    default:
+      return {PathType::kOther, 0, {}};
+  }
+}
+
+bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+  namespace fs = std::filesystem;
+  names.clear();
+  std::error_code error;
+  for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) {
+      const std::u8string name = it->path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
+  }
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+bool IsWritable(const char* path) { return access(path, W_OK) == 0; }
+
+#endif
 
 int UsageError(const char* command, const std::string& what, const char* usage) {
   const std::string_view synopsis = std::string_view(usage).substr(0, std::strcspn(usage, "\n"));
@@ -75,19 +200,15 @@ std::variant<std::string, ReadFailure> ReadBoundedFile(const char* path, const F
   // byte is read, and saves growing the copy step by step (which would hold
   // up to twice its bytes for a moment). Devices and pipes have none: the
   // bound is kept while reading.
-  std::error_code ignored;
-  const std::filesystem::path at = PathFromUtf8(path);
-  const uintmax_t size = std::filesystem::is_regular_file(at, ignored)
-                             ? std::filesystem::file_size(at, ignored)
-                             : static_cast<uintmax_t>(-1);
-  if (!ignored && size != static_cast<uintmax_t>(-1) && size > kind.limit)
-    return ReadFailure{true, {}};
+  const PathStatus status = StatusOfPath(path, true);
+  const bool sized = status.type == PathType::kFile;
+  if (sized && status.size > kind.limit) return ReadFailure{true, {}};
   errno = 0;
   std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr)
     return ReadFailure{false, errno != 0 ? std::strerror(errno) : "it cannot be opened"};
   std::string bytes;
-  if (!ignored && size != static_cast<uintmax_t>(-1)) bytes.reserve(static_cast<size_t>(size));
+  if (sized) bytes.reserve(static_cast<size_t>(status.size));
   errno = 0;
   char chunk[65536];
   size_t got;

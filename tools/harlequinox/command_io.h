@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The usage error of subcommand `command`: two lines on standard error, the
 // message, then the first line of its help `usage` (the synopsis) with the
@@ -33,8 +34,31 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
 //
 // std::fopen for a UTF-8 path.
 std::FILE* OpenFile(const char* path, const char* mode);
-// The std::filesystem path of a UTF-8 path.
+// The std::filesystem path of a UTF-8 path, to show or take apart.
 std::filesystem::path PathFromUtf8(const char* path);
+// The std::filesystem path that opens the file at a UTF-8 path: on Windows
+// in the long form ("\\?\") where the path is too long for the ordinary
+// one. Never shown to a player.
+std::filesystem::path OpenablePath(const char* path);
+
+// What is at a UTF-8 path. On Windows long paths take the long form, as in
+// every function here.
+enum class PathType { kMissing, kFile, kFolder, kLink, kOther, kUnknown };
+struct PathStatus {
+  PathType type = PathType::kUnknown;
+  uint64_t size = 0;  // of a file
+  std::string why;    // for kUnknown: the system's reason
+};
+// Unless `follow_links`, a symbolic link is kLink, whatever it points to.
+PathStatus StatusOfPath(const char* path, bool follow_links);
+
+// The names of the files (not folders, whether or not reached through a
+// link) in `folder`, sorted; false, with the system's reason in `why`, when
+// the folder cannot be read.
+bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why);
+
+// Whether the file or folder at `path` may be written.
+bool IsWritable(const char* path);
 
 // A kind of file the tool reads, and the most bytes it reads of one: far
 // more than any real file of the kind, so that a wrong path (a disk image,

@@ -20,16 +20,6 @@
 #include "doctor_checks.h"
 #include "quoting.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define HQX_ACCESS _waccess
-#define HQX_W_OK 2
-#else
-#include <unistd.h>
-#define HQX_ACCESS access
-#define HQX_W_OK W_OK
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,41 +53,42 @@ std::string Utf8(const fs::path& p) {
 }
 
 // What is at `path`.
-FolderEntry KindOf(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  switch (status.type()) {
-    case fs::file_type::not_found:
+FolderEntry KindOf(const std::string& path) {
+  PathStatus status = StatusOfPath(path.c_str(), true);
+  switch (status.type) {
+    case PathType::kMissing:
       return {EntryKind::kMissing, {}};
-    case fs::file_type::regular:
+    case PathType::kFile:
       return {EntryKind::kFile, {}};
-    case fs::file_type::directory:
+    case PathType::kFolder:
       return {EntryKind::kFolder, {}};
-    case fs::file_type::none:
-    case fs::file_type::unknown:
-      return {EntryKind::kUnknown, error ? error.message() : "its kind is not known"};
-    default:
-      return {EntryKind::kOther, {}};
+    case PathType::kUnknown:
+      return {EntryKind::kUnknown, std::move(status.why)};
+    case PathType::kLink:
+    case PathType::kOther:
+      break;
   }
+  return {EntryKind::kOther, {}};
 }
 
-// The game folder on disk. One file is kept open between reads, since the
-// executable check reads a few bytes at each of many places.
+// The game folder on disk, its paths in UTF-8 as the player gave the
+// folder's. One file is kept open between reads, since the executable check
+// reads a few bytes at each of many places.
 class RealFolder final : public DoctorFolder {
  public:
-  RealFolder(fs::path root, std::vector<fs::path> files) : root_(std::move(root)) {
-    for (const fs::path& f : files) names_.push_back(Utf8(f.filename()));
-  }
+  RealFolder(std::string root, std::vector<std::string> names)
+      : root_(std::move(root)), names_(std::move(names)) {}
 
-  std::optional<std::string> AbsolutePath() override { return Utf8(fs::absolute(root_)); }
+  std::optional<std::string> AbsolutePath() override {
+    return Utf8(fs::absolute(PathFromUtf8(root_.c_str())));
+  }
   std::vector<std::string> FileNames() override { return names_; }
   FolderEntry Kind(std::string_view path) override { return KindOf(At(path)); }
 
   std::optional<uint64_t> Size(std::string_view path) override {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(At(path), error);
-    if (error) return std::nullopt;
-    return static_cast<uint64_t>(size);
+    const PathStatus status = StatusOfPath(At(path).c_str(), true);
+    if (status.type != PathType::kFile) return std::nullopt;
+    return status.size;
   }
 
   FileRead ReadAt(std::string_view path, uint64_t offset, size_t count) override {
@@ -105,7 +96,7 @@ class RealFolder final : public DoctorFolder {
       in_.close();
       in_.clear();
       errno = 0;
-      in_.open(At(path), std::ios::binary);
+      in_.open(OpenablePath(At(path).c_str()), std::ios::binary);
       open_name_ = path;
       if (!in_) {
         in_.close();
@@ -125,15 +116,22 @@ class RealFolder final : public DoctorFolder {
   }
 
   std::optional<bool> Writable(std::string_view path) override {
-    return HQX_ACCESS(At(path).c_str(), HQX_W_OK) == 0;
+    return IsWritable(At(path).c_str());
   }
 
  private:
-  fs::path At(std::string_view path) const {
-    return root_ / PathFromUtf8(std::string(path).c_str());
+  // The path of `path` in the folder ("harlequinox/config.cfg").
+  std::string At(std::string_view path) const {
+    const bool separated = root_.back() == '/' || root_.back() == '\\';
+    return root_ + (separated ? "" : kSeparator) + std::string(path);
   }
 
-  fs::path root_;
+#ifdef _WIN32
+  static constexpr const char* kSeparator = "\\";
+#else
+  static constexpr const char* kSeparator = "/";
+#endif
+  std::string root_;
   std::vector<std::string> names_;
   std::ifstream in_;
   std::string open_name_;
@@ -186,21 +184,14 @@ int DoctorCommand(int argc, char** argv) {
       folder_arg = argv[i];
     }
   }
-  const fs::path folder = folder_arg != nullptr ? PathFromUtf8(folder_arg) : fs::path(".");
-
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (it->is_regular_file(ignored)) files.push_back(it->path());
-  }
-  if (error) {
+  const std::string folder = folder_arg != nullptr ? folder_arg : ".";
+  std::vector<std::string> files;
+  std::string why;
+  if (!FilesOfFolder(folder.c_str(), files, why)) {
     std::fprintf(stderr, "harlequinox doctor: cannot read the folder %s: %s\n",
-                 QuotedText(folder_arg != nullptr ? folder_arg : ".").c_str(),
-                 error.message().c_str());
+                 QuotedText(folder_arg != nullptr ? folder_arg : ".").c_str(), why.c_str());
     return kExitFailure;
   }
-  std::sort(files.begin(), files.end());
 
   RealFolder real(folder, std::move(files));
   const std::vector<DoctorCheck> checks = RunDoctorChecks(real);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +49,7 @@ constexpr const char* kUnshareUsage =
 
 // What is at `path` itself: a symbolic link is not followed, so that one
 // pointing anywhere (or nowhere) is never written through unasked.
-std::filesystem::file_status Entry(const char* path) {
-  std::error_code ignored;
-  return std::filesystem::symlink_status(PathFromUtf8(path), ignored);
-}
+PathType Entry(const char* path) { return StatusOfPath(path, false).type; }
 
 bool WriteFile(const char* path, const std::string& text) {
   errno = 0;
@@ -136,15 +132,15 @@ int UnshareCommand(int argc, char** argv) {
     SetStdoutBinary();
     return WriteReport("unshare", text) ? kExitOk : kExitFailure;
   }
-  const std::filesystem::file_status entry = Entry(output);
-  if (!force && std::filesystem::is_symlink(entry)) {
+  const PathType entry = Entry(output);
+  if (!force && entry == PathType::kLink) {
     std::fprintf(stderr,
                  "harlequinox unshare: %s is a symbolic link; add --force to write through it to "
                  "the file it points to\n",
                  QuotedText(output).c_str());
     return kExitFailure;
   }
-  if (!force && std::filesystem::exists(entry)) {
+  if (!force && entry != PathType::kMissing && entry != PathType::kUnknown) {
     std::fprintf(stderr, "harlequinox unshare: %s exists; add --force to overwrite it\n",
                  QuotedText(output).c_str());
     return kExitFailure;

@@ -1,0 +1,38 @@
+// The file-system services the companion tool's Windows build takes from
+// the platform, so that it opens every path the plug-in opens: each takes a
+// UTF-8 path and gives the system the long form ("\\?\") where the path is
+// too long for the ordinary one, as the plug-in's own services do. Built
+// with them, in kernel32_windows.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The system's UTF-16 name of `path`; empty when even the long form cannot
+// hold it.
+std::wstring SystemName(const char* path);
+
+enum class EntryType { kMissing, kFile, kFolder, kLink, kOther, kUnknown };
+
+struct EntryStatus {
+  EntryType type = EntryType::kUnknown;
+  uint64_t size = 0;   // of a file
+  uint32_t error = 0;  // for kUnknown: the system's error code
+};
+
+// What is at `path`. Unless `follow_links`, a symbolic link (or another
+// reparse point) is reported as kLink instead of what it points to.
+EntryStatus StatusOf(const char* path, bool follow_links);
+
+// The names of the files (not folders) in `folder`, in the system's order;
+// 0, or the system's error code when it cannot be read.
+uint32_t ListFiles(const char* folder, std::vector<std::string>& names);
+
+// Whether the file or folder at `path` may be written: it is there and not
+// read-only.
+bool Writable(const char* path);
+
+}  // namespace platform
