@@ -278,6 +278,23 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
   }
 }
 
+// Quotes forgotten around a text that names another key: the player hears
+// of both, since putting the quotes in still leaves the other key set.
+TEST_F(Tool, ConfigWarnsOfAKeyNameInAnUnquotedText) {
+  const std::string path = File("MissionCustomSeed = Slot 3\n");
+  const Outcome run = Harlequinox({"config", path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            path +
+                ":1: \"MissionCustomSeed\" has no double quotes on this line, so its text is the "
+                "whole line, \"MissionCustomSeed = Slot 3\"; put the text in double quotes: "
+                "MissionCustomSeed = \"Slot 3\"\n" +
+                path +
+                ":1: the text of \"MissionCustomSeed\", \"MissionCustomSeed = Slot 3\", holds the "
+                "key name \"Slot\", so this line sets \"Slot\" too (to 3): every line that names a "
+                "key sets it; choose a text without a key's name\n");
+}
+
 TEST_F(Tool, ConfigJsonCarriesTheWarningsAndStrictFailsOnThem) {
   const std::string warned = File("Autosave = yes\nSlot = 3\nMissionCustomSeed = a\"b\n");
   const Outcome json = Harlequinox({"config", warned, "--json"});

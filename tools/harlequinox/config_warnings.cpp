@@ -287,7 +287,9 @@ class Explainer final : public ConfigObserver {
     } else if (!quoted) {
       Add(line_number, UnquotedMessage(line, key));
     }
-    if (!quoted) return;  // the whole line is the text: said already
+    // Without quotes the whole line is the text, said already; a key name
+    // after the text key's own still sets that key, as it would in quotes.
+    if (!quoted && !TrimBlanks(line).starts_with(key.name)) return;
     for (const LineKey& other : line_keys) {
       if (other.key == &key || !other.set || text.find(other.key->name) == std::string::npos)
         continue;
