@@ -1,8 +1,9 @@
 // The file-system services the companion tool's Windows build takes from
 // the platform, so that it opens every path the plug-in opens: each takes a
 // UTF-8 path and gives the system the long form ("\\?\") where the path is
-// too long for the ordinary one, as the plug-in's own services do. Built
-// with them, in kernel32_windows.cpp.
+// too long for the ordinary one, as the plug-in's own services do (the
+// long form is built once, in kernel32_windows.cpp). Implemented in
+// tool_files_windows.cpp, which only the Windows tool links.
 #pragma once
 
 #include <cstdint>
