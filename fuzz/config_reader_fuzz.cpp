@@ -1,16 +1,12 @@
 // libFuzzer target: any bytes as a configuration file. Besides the
 // sanitizers' checks, the reader's promises are checked after every input.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "frame/config_reader.h"
+#include "require.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Lines are views into the input, numbered 1, 2, ... without line feeds.
 struct LineChecker final : ConfigObserver {

@@ -2,19 +2,11 @@
 // tool and the settings page explain it. Besides the sanitizers' checks,
 // every warning names a line of the input, in order, with a message.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "../tools/harlequinox/config_warnings.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,20 +1,12 @@
 // libFuzzer target: any bytes as a "CutsceneModels.txt". Besides the
 // sanitizers' checks, the reader's promises are checked after every input.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "characters/cutscene_reader.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -3,19 +3,11 @@
 // read outside them, and every offset it gives must lie inside the file it
 // was told of.
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <variant>
 
 #include "pe_image.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

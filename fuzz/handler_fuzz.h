@@ -39,6 +39,20 @@ enum class Kind : uint8_t {
   kTexts,     // the host's text object, or null
 };
 
+// Short names the targets' handler tables are written with.
+namespace table_names {
+constexpr Form P = Form::kPlain;
+constexpr Form M = Form::kMember;
+constexpr Kind I = Kind::kInt;
+constexpr Kind F = Kind::kFloat;
+constexpr Kind Mo = Kind::kModel;
+constexpr Kind N = Kind::kName;
+constexpr Kind S = Kind::kScript;
+constexpr Kind E = Kind::kEntity;
+constexpr Kind B = Kind::kBuffer;
+constexpr Kind T = Kind::kTexts;
+}  // namespace table_names
+
 constexpr size_t kMostArguments = 16;
 constexpr size_t kBufferSize = 128;
 

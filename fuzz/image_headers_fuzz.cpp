@@ -2,19 +2,11 @@
 // the sanitizers' checks (the reader must stay inside the bytes it is
 // given), a size is only ever taken from headers that say "MZ" and "PE".
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "frame/image_headers.h"
-
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly `size` bytes, so that a read past them is caught.

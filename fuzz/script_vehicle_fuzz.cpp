@@ -10,13 +10,10 @@
 
 #include "frame/random.h"
 #include "input_reader.h"
+#include "require.h"
 #include "vehicles/pattern_table.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The host's answers of this input: one bit per model for the bike and the
 // boat test, a passenger count per model.

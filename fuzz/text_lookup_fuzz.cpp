@@ -11,7 +11,6 @@
 // NUL-separated strings: pairs of (key, shown) for the subtitle map, and
 // every string is also asked for.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -19,15 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "require.h"
 #include "voice/subtitle_map.h"
 #include "voice/text_answer.h"
 #include "voice/text_cache.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c; }

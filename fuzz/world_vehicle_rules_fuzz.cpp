@@ -10,13 +10,10 @@
 #include <cstring>
 
 #include "input_reader.h"
+#include "require.h"
 #include "vehicles/world_vehicle_rules.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 uint8_t BikeBits[32];
 

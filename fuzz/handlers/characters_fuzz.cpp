@@ -12,11 +12,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind Mo = Kind::kModel;
-constexpr Kind N = Kind::kName;
+using namespace handler_fuzz::table_names;
 
 constexpr Handler kHandlers[] = {
     {"PlayerOutfit", 0x42BDDC, M, Kind::kPed, 1, {N}, host::kDressPlayer},

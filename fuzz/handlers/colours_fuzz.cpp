@@ -11,10 +11,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind B = Kind::kBuffer;
+using namespace handler_fuzz::table_names;
 
 constexpr Handler kHandlers[] = {
     {"HudColourRoutine", host::kBuildColour, M, B, 4, {I, I, I, I}, 0, true},

@@ -11,10 +11,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind F = Kind::kFloat;
+using namespace handler_fuzz::table_names;
 
 constexpr Handler kHandlers[] = {
     {"AutosaveCheck", 0x44FC32, M, Kind::kScript, 1, {I}, host::kRunCommandOfGroup},

@@ -14,13 +14,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind F = Kind::kFloat;
-constexpr Kind S = Kind::kScript;
-constexpr Kind E = Kind::kEntity;
-constexpr Kind B = Kind::kBuffer;
+using namespace handler_fuzz::table_names;
 
 // A command of no arguments that the fake executor runs and forgets: the
 // pool's threads stand before a row of them.

@@ -16,12 +16,8 @@
 namespace {
 
 using namespace handler_fuzz;
+using namespace handler_fuzz::table_names;
 namespace wv = world_vehicles;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind F = Kind::kFloat;
-constexpr Kind Mo = Kind::kModel;
 
 constexpr Handler kHandlers[] = {
     {"ScriptCarCreate", 0x44A1FD, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},

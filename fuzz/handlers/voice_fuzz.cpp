@@ -12,10 +12,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-
-constexpr Kind T = Kind::kTexts;
+using namespace handler_fuzz::table_names;
 
 constexpr Handler kHandlers[] = {
     {"VoiceLine", 0x45AB6B, M, Kind::kEntity, 2, {I, Kind::kLineName}, substitute::kLoadVoiceLine},

@@ -12,11 +12,7 @@
 namespace {
 
 using namespace handler_fuzz;
-constexpr Form P = Form::kPlain;
-constexpr Form M = Form::kMember;
-constexpr Kind I = Kind::kInt;
-constexpr Kind F = Kind::kFloat;
-constexpr Kind Mo = Kind::kModel;
+using namespace handler_fuzz::table_names;
 
 constexpr Handler kHandlers[] = {
     {"GiveWeapon", 0x406CC7, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon},
