@@ -298,23 +298,20 @@ std::string NotesJson(const std::string& file, const std::vector<ConfigWarning>&
     lines.push_back(std::string_view(file).substr(begin, end - begin));
     begin = end + 1;
   }
+  // The keys in the order their first note came.
   std::vector<std::pair<std::string_view, std::vector<std::string>>> notes;
+  const auto notes_of = [&notes](std::string_view key) -> std::vector<std::string>& {
+    auto it = notes.begin();
+    while (it != notes.end() && it->first != key) ++it;
+    if (it == notes.end()) it = notes.insert(notes.end(), {key, {}});
+    return it->second;
+  };
   for (const ConfigWarning& w : warnings) {
     if (w.line == 0 || w.line > lines.size()) continue;
-    for (const SettingKey& key : SettingKeys) {
-      if (!lines[w.line - 1].starts_with(key.name)) continue;
-      auto it = notes.begin();
-      while (it != notes.end() && it->first != key.name) ++it;
-      if (it == notes.end()) it = notes.insert(notes.end(), {key.name, {}});
-      it->second.push_back(w.message);
-    }
+    for (const SettingKey& key : SettingKeys)
+      if (lines[w.line - 1].starts_with(key.name)) notes_of(key.name).push_back(w.message);
   }
-  for (SettingNote& n : IdleSettingNotes()) {
-    auto it = notes.begin();
-    while (it != notes.end() && it->first != n.key) ++it;
-    if (it == notes.end()) it = notes.insert(notes.end(), {n.key, {}});
-    it->second.push_back(std::move(n.message));
-  }
+  for (SettingNote& n : IdleSettingNotes()) notes_of(n.key).push_back(std::move(n.message));
   std::string out = "{";
   for (size_t i = 0; i < notes.size(); ++i)
     out += (i ? "," : "") + QuotedText(notes[i].first) + ":" +
