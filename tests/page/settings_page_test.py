@@ -276,7 +276,9 @@ class SettingsPage(unittest.TestCase):
                              && !c.getAttribute('aria-label'))
               .map((c) => c.outerHTML);""")
         self.assertEqual(unlabelled, [])
-        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "[data-key]")), 66)
+        keys = json.loads(tool("config", os.devnull, "--json").stdout)["settings"]
+        shown = [e.get_attribute("data-key") for e in self.driver.find_elements(By.CSS_SELECTOR, "[data-key]")]
+        self.assertEqual(sorted(shown), sorted(keys))
         try:
             # The screenshot for the README: a file with a seed and a mistake.
             self.viewport(1280, 720)

@@ -686,21 +686,21 @@ std::string EncodeSettings(const SettingsState& state) {
 }
 
 std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
-  // The code's characters without the separators; the first that no code
-  // has, as the message shows it.
+  // The code's ASCII characters without the separators. Any other
+  // character stands as 0x7F, which no code has; the message names the
+  // first of them.
+  constexpr char kStray = '\x7F';
   std::string symbols;
   std::string stray;
   for (size_t at = 0; at < code.size();) {
     const Utf8Char c = NextChar(code, at);
-    if (!c.point || !IsSeparator(*c.point)) {
-      if (c.point && *c.point < 0x7F)
-        symbols += static_cast<char>(*c.point);
-      else if (stray.empty())
-        stray = Shown(code, at, c), symbols += '\x7F';
-      else
-        symbols += '\x7F';
-      // The first stray character stands for itself in the message below;
-      // the others are only counted.
+    if (c.point && IsSeparator(*c.point)) {
+      // left out
+    } else if (c.point && *c.point < 0x7F) {
+      symbols += static_cast<char>(*c.point);
+    } else {
+      if (stray.empty()) stray = Shown(code, at, c);
+      symbols += kStray;
     }
     at += c.size;
   }
@@ -714,13 +714,13 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   const int version_value = SymbolValue(symbols[prefix]);
   const char version = version_value < 0 ? symbols[prefix] : kSymbols[version_value];
   const CodeLayout* layout = LayoutOf(version);
-  if (layout == nullptr && version != '\x7F')
+  if (layout == nullptr && version != kStray)
     return CodeError{std::string("the code is of format version ") + version +
                      ", which this tool does not know (it reads versions " + KnownVersions() +
                      "): use the tool of the release that made it"};
 
   for (size_t i = prefix; i < symbols.size(); ++i) {
-    if (symbols[i] == '\x7F')
+    if (symbols[i] == kStray)
       return CodeError{"the code holds " + stray + " which no code has: it is mistyped"};
     if (i > prefix && SymbolValue(symbols[i]) < 0) {
       const std::string shown = Shown(symbols, i, NextChar(symbols, i));
