@@ -118,7 +118,7 @@ TEST_F(Tool, PlainOutputListsEverySettingThenTheDerivedOnes) {
   const std::vector<std::string> lines = Lines(run.out);
   const size_t keys = SettingKeys.size();
   ASSERT_EQ(lines.size(), keys + 1 + DerivedSettings.size());
-  ASSERT_EQ(kDefaultFileValues.size(), keys);
+  ASSERT_EQ(kDefaultFileValues.size(), keys) << "tests/common/default_file_values.h lacks keys";
   for (size_t i = 0; i < keys; ++i)
     EXPECT_TRUE(lines[i].starts_with(std::string(kDefaultFileValues[i].name) + " = ")) << lines[i];
   EXPECT_EQ(lines[0], "DisableReplays = false");
