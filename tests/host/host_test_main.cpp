@@ -54,6 +54,8 @@ Outcome RunSelf(const std::vector<std::string>& args) {
   close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (WIFSIGNALED(status))
+    output += "(the test's process ended on signal " + std::to_string(WTERMSIG(status)) + ")\n";
   return {WIFEXITED(status) && WEXITSTATUS(status) == 0, output};
 }
 
