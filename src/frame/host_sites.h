@@ -17,20 +17,6 @@ struct HostCallSite {
   uint32_t routine;
 };
 
-// True when `table` lists `site`.
-constexpr bool Lists(std::span<const HostCallSite> table, uint32_t site) {
-  for (const HostCallSite& s : table)
-    if (s.site == site) return true;
-  return false;
-}
-
-// The same for a plain list of addresses (routine entries, byte patches).
-constexpr bool Lists(std::span<const uint32_t> table, uint32_t address) {
-  for (uint32_t a : table)
-    if (a == address) return true;
-  return false;
-}
-
 // One instruction that a site table lists, found in the table at compile
 // time: RedirectCall(ListedSite(kMissionCallSites, 0x608C27),
 // MissionLaunchCall). It keeps the table's own row, so the table must be a
