@@ -115,14 +115,17 @@ inline constexpr std::array<uint32_t, kListedInstructionCount> kListedInstructio
 // rel32, five NOPs); a byte patch writes fewer but is given as much room.
 inline constexpr uint32_t kListedInstructionBytes = 5;
 
+// True when each of `addresses` (in address order) lies at least
+// kListedInstructionBytes after the one before: no two instructions overlap
+// and none is listed twice.
+constexpr bool InstructionsApart(std::span<const uint32_t> addresses) {
+  for (size_t i = 1; i < addresses.size(); ++i)
+    if (addresses[i] - addresses[i - 1] < kListedInstructionBytes) return false;
+  return true;
+}
+
 // Two listed instructions that overlap would be written by two features, one
 // silently undoing the other or leaving a CALL to a wrong target; a site
 // listed twice is the same fault.
-static_assert(
-    [] {
-      for (size_t i = 1; i < kListedInstructionCount; ++i)
-        if (kListedInstructions[i] - kListedInstructions[i - 1] < kListedInstructionBytes)
-          return false;
-      return true;
-    }(),
-    "two listed instructions overlap, or one is listed twice");
+static_assert(InstructionsApart(kListedInstructions),
+              "two listed instructions overlap, or one is listed twice");
