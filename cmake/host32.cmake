@@ -56,6 +56,9 @@ target_link_libraries(host_tests PRIVATE hqx_substitute_host gmock gtest)
 # Every test in its own process: the plug-in's state is process-wide (a
 # direct run of host_tests starts one process per test itself).
 gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
+# A maintainer's direct run of several tests at once.
+add_test(NAME host_tests_direct_run COMMAND host_tests --gtest_filter=Patching.*:StartUp.*)
+set_tests_properties(host_tests_direct_run PROPERTIES LABELS host)
 
 file(GLOB HQX_UNIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 if(HQX_UNIT_SOURCES)
