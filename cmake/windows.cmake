@@ -42,8 +42,9 @@ target_link_options(harlequinox_exe PRIVATE ${HQX_STATIC_RUNTIME} ${HQX_STRIP} -
 # [0x401000, 0xB00000) and its own code and data above it. Fixed base, no
 # relocations: the host's addresses must be where the plug-in expects them.
 file(GLOB HQX_STANDIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wine_check/*.cpp)
+# It takes the product's system names of paths too, for their own check.
 add_executable(standin_host ${HQX_STANDIN_SOURCES} wine_check/host_range.S
-  substitute_host/site_call.S)
+  substitute_host/site_call.S src/platform/kernel32_windows.cpp)
 target_include_directories(standin_host PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(standin_host PRIVATE hqx_host_free)
 target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}

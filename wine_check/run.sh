@@ -78,17 +78,49 @@ if [ -e "$folder/harlequinox" ]; then
 fi
 result "no data folder" $status
 
+# The number of listed sites that call into the plug-in, as the stand-in
+# in game folder $1 counted them.
+sites_of() {
+  tr -d '\r' <"$1/out.txt" | sed -n 's/^SITES //p'
+}
+# Sets status to 1 when the game folder $1 (whose stand-in ran scenario $2)
+# has no default file, or when a long-form start patched other sites than
+# the ordinary one.
+check_default_config() {
+  if cmp "$1/harlequinox/config.cfg" "$default_config"; then
+    echo "  PASS default config.cfg written"
+  else
+    echo "  FAIL default config.cfg written"
+    status=1
+  fi
+  if [ "$2" = long-form ] && [ "$(sites_of "$1")" != "$plain_sites" ]; then
+    echo "  FAIL $(sites_of "$1") sites call into the plug-in, $plain_sites with the ordinary path"
+    status=1
+  fi
+}
+
 # A data folder without "config.cfg": the default file appears, byte for byte.
 folder=$(game_folder default-config)
 mkdir "$folder/harlequinox"
 run_standin "$folder" default-config
-if cmp "$folder/harlequinox/config.cfg" "$default_config"; then
-  echo "  PASS default config.cfg written"
-else
-  echo "  FAIL default config.cfg written"
-  status=1
-fi
+plain_sites=$(sites_of "$folder")
+check_default_config "$folder" default-config
 result "default configuration" $status
+
+# The same, the game started through the long form of its path
+# ("\\?\Z:\..."), as some launchers start it; the stand-in rewrites its own
+# loader entry, since Wine reports the ordinary form.
+folder=$(game_folder long-form)
+mkdir "$folder/harlequinox"
+run_standin "$folder" long-form
+check_default_config "$folder" long-form
+result "default configuration, started through the long form" $status
+
+# The system's names for paths of every form, as the plug-in and the tool
+# open them.
+folder=$(game_folder system-path)
+run_standin "$folder" system-path
+result "system names of paths" $status
 
 # A configuration file of one line: that key's hooks, the file left alone.
 with_config() {  # SCENARIO NAME LINE [FOLDER]
@@ -181,11 +213,11 @@ with_config script-vehicles-text "ScriptVehiclesRandomizer alone" "ScriptVehicle
 # folder a program's working folder, so those stand-ins start from the short
 # folder above, and find their folder by their own path as the plug-in does.
 with_config replays "non-ASCII game folder" "DisableReplays = true" "$(printf 'jeu-\303\251')"
-default_config_in() {  # FOLDER NAME
+default_config_in() {  # FOLDER NAME [SCENARIO]
   rm -rf "$1"
   mkdir -p "$1/harlequinox"
   cp "$standin" "$plugin" "$1/"
-  if (cd "$work" && wine "$1/standin_host.exe" default-config) >"$1/out.txt" 2>&1; then
+  if (cd "$work" && wine "$1/standin_host.exe" "${3:-default-config}") >"$1/out.txt" 2>&1; then
     code=0
   else
     code=$?
@@ -196,12 +228,7 @@ default_config_in() {  # FOLDER NAME
     echo "  (exit code $code)"
     status=1
   fi
-  if cmp "$1/harlequinox/config.cfg" "$default_config"; then
-    echo "  PASS default config.cfg written"
-  else
-    echo "  FAIL default config.cfg written"
-    status=1
-  fi
+  check_default_config "$1" "${3:-default-config}"
   result "$2" $status
 }
 default_config_in "$work/$(printf '\343\202\262\343\203\274\343\203\240')" \
@@ -209,6 +236,10 @@ default_config_in "$work/$(printf '\343\202\262\343\203\274\343\203\240')" \
 long=$work/long
 for part in 1 2 3; do long=$long/game-folder-$part-$(printf '%080d' 0); done
 default_config_in "$long" "game folder of ${#long} characters"
+long_form=$work/long-form-deep
+for part in 1 2 3; do long_form=$long_form/game-folder-$part-$(printf '%080d' 0); done
+default_config_in "$long_form" "game folder of ${#long_form} characters, started through the long form" \
+  long-form
 
 # The Windows tool's install check: a fixture game folder whose executable
 # holds the CALLs at every site (made by the Linux tool tree), and the

@@ -24,6 +24,7 @@
 #include "missions/mission_sites.h"
 #include "substitute_host/original_sites.h"
 #include "wine_check/autosave_scenario.h"
+#include "wine_check/loader_entry.h"
 #include "wine_check/standin.h"
 
 // The weapon and pickups scenarios, in weapons_scenario.cpp.
@@ -226,6 +227,33 @@ void CheckAlwaysPatchedSites(const Image& plugin) {
   Check(wrong.empty(), "every always-patched site calls into the plug-in", wrong);
 }
 
+// How many of the listed sites call into the plug-in, on a line of its own
+// ("SITES n") for run.sh to compare between game folders.
+void ShowSitesCallingInto(const Image& plugin) {
+  size_t n = 0;
+  for (const HostCallSite& s : substitute::kOriginalCalls)
+    n += SitesNotCallingInto(plugin, std::span<const uint32_t>(&s.site, 1)).empty();
+  std::printf("SITES %zu\n", n);
+}
+
+// The stand-in's path as a launcher may give it, in the long form
+// ("\\?\C:\..."); Wine itself gives the ordinary form.
+std::wstring LongFormPath;
+
+bool StartThroughTheLongForm() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return false;
+  path.resize(n);
+  LongFormPath = path.starts_with(L"\\\\?\\") ? path : L"\\\\?\\" + path;
+  if (!SetMainModuleFullName(LongFormPath)) return false;
+  // The system now reports the new name.
+  path.assign(32768, L'\0');
+  const DWORD m = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(m < path.size() ? m : 0);
+  return path == LongFormPath;
+}
+
 }  // namespace
 
 int CheckScriptVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before);
@@ -233,18 +261,24 @@ int CheckWorldVehicleScenario(HMODULE plugin, const std::vector<uint8_t>& before
 // The "characters" scenario, in characters_scenario.cpp.
 void LayOutCharacterFakes();
 int CheckCharacterHandlers(uintptr_t plugin_begin, uintptr_t plugin_end);
+// The "system-path" scenario, in system_path_scenario.cpp.
+int RunSystemPathScenario();
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (IsWeaponsScenario(scenario))
     return RunWeaponsScenario(scenario, ExecutableFolder() + L"harlequinox.asi");
-  if (scenario != "no-data" && scenario != "default-config" && scenario != "replays" &&
-      scenario != "missions" && scenario != "autosave" && scenario != "colours" &&
-      scenario != "vehicles" && scenario != "world-vehicles" && scenario != "characters" &&
-      !IsVoiceScenario(scenario)) {
+  if (scenario == "system-path") return RunSystemPathScenario() == 0 ? 0 : 1;
+  // The default file's scenario, the game started through the long form of
+  // its path.
+  const bool long_form = scenario == "long-form";
+  if (scenario != "no-data" && scenario != "default-config" && !long_form &&
+      scenario != "replays" && scenario != "missions" && scenario != "autosave" &&
+      scenario != "colours" && scenario != "vehicles" && scenario != "world-vehicles" &&
+      scenario != "characters" && !IsVoiceScenario(scenario)) {
     std::printf(
-        "usage: standin_host no-data|default-config|replays|missions|autosave|colours|vehicles|"
-        "world-vehicles|characters|voice...\n");
+        "usage: standin_host no-data|default-config|long-form|replays|missions|autosave|colours|"
+        "vehicles|world-vehicles|characters|voice...|system-path\n");
     return 2;
   }
   if (reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) != kImageBegin) {
@@ -260,15 +294,17 @@ int main(int argc, char** argv) {
   const std::vector<Region> protections_before = ProtectionMap();
 
   const std::wstring plugin_path = ExecutableFolder() + L"harlequinox.asi";
+  if (long_form) Check(StartThroughTheLongForm(), "the stand-in's path in the long form");
   const HMODULE plugin = LoadLibraryW(plugin_path.c_str());
   Check(plugin != nullptr, "plug-in loads",
         plugin ? "" : "error " + std::to_string(GetLastError()));
   if (plugin == nullptr) return 1;
 
-  if (scenario == "default-config") {
+  if (scenario == "default-config" || long_form) {
     // The default file switches the mission randomizer on.
     CheckAlwaysPatchedSites(ModuleImage(plugin));
     CheckMissionSitesRedirected(ModuleImage(plugin));
+    ShowSitesCallingInto(ModuleImage(plugin));
   }
   if (scenario == "no-data") {
     CheckHostUnchanged(bytes_before, "no host byte changed but the always-patched sites");

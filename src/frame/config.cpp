@@ -76,7 +76,7 @@ void InitConfigPath() {
       return;
     }
     DataFolder.resize(separator + 1);
-    DataFolder.append("harlequinox/");
+    DataFolder.append("harlequinox").push_back(platform::kFolderSeparator);
     ConfigPath.assign(DataFolder).append("config.cfg");
   } catch (...) {
     DataFolder.clear();

@@ -7,8 +7,9 @@
 #include "frame/config_reader.h"
 
 // The game folder (the main module's folder, ending with its separator)
-// followed by "harlequinox/", in UTF-8; empty when the platform cannot give
-// the whole path, or gives one without a folder.
+// followed by "harlequinox" and the system's separator, in UTF-8; empty
+// when the platform cannot give the whole path, or gives one without a
+// folder.
 const std::string& DataFolderPath();
 // DataFolderPath() + "config.cfg"; empty when there is no data folder path.
 extern constinit std::string ConfigPath;

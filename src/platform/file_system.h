@@ -12,6 +12,11 @@
 
 namespace platform {
 
+// The separator the system's paths use between folders, which the plug-in
+// puts between the names it adds to the game folder: '\\' on Windows,
+// where a path in the long form ("\\?\") takes no '/', and '/' elsewhere.
+extern const char kFolderSeparator;
+
 enum class PathState {
   kPresent,  // a file or folder is there
   kMissing,  // certainly nothing there

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+constinit const char kFolderSeparator = '/';
+
 PathState QueryPath(const char* path) {
   struct stat info;
   if (stat(path, &info) == 0) return PathState::kPresent;

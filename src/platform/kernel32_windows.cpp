@@ -1,6 +1,7 @@
 // The real kernel32 services, for the product build.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -34,15 +35,24 @@ bool StartsWith(const wchar_t* text, const wchar_t* prefix) {
 
 namespace platform {
 
-// A long path becomes absolute, with backslashes and without "." or "..",
-// as the long form needs, and then "\\?\C:\..." or, on a network share,
-// "\\?\UNC\server\share\...".
+// A path in the long form already goes as it is but for its slashes: in that
+// form the system turns none into a backslash itself, so a "/" would be a
+// character of a name (the game started through "\\?\C:\..." gives such a
+// folder, to which the plug-in adds its file names). A long path becomes
+// absolute, with backslashes and without "." or "..", as the long form
+// needs, and then "\\?\C:\..." or, on a network share,
+// "\\?\UNC\server\share\...". Shorter ones go as they are: the system
+// turns their slashes itself.
 const wchar_t* SystemPath(const char* path) {
   const std::string_view text(path);
   const size_t length = wide_text::Utf16Length(text);
   if (length >= kLongestPath) return nullptr;
   *wide_text::EncodeUtf16(text, SystemName) = L'\0';
-  if (length <= kOrdinaryPathLength || StartsWith(SystemName, L"\\\\?\\")) return SystemName;
+  if (StartsWith(SystemName, L"\\\\?\\")) {
+    std::replace(SystemName, SystemName + length, L'/', L'\\');
+    return SystemName;
+  }
+  if (length <= kOrdinaryPathLength) return SystemName;
   const DWORD full = ::GetFullPathNameW(SystemName, kLongestPath, FullName, nullptr);
   if (full == 0 || full >= kLongestPath) return nullptr;
   if (StartsWith(FullName, L"\\\\?\\") || StartsWith(FullName, L"\\\\.\\")) {
@@ -109,6 +119,8 @@ int32_t ProcessClockTicks() { return static_cast<int32_t>(std::clock()); }
 }  // namespace platform
 
 namespace platform {
+
+constinit const char kFolderSeparator = '\\';
 
 PathState QueryPath(const char* path) {
   const wchar_t* name = SystemPath(path);

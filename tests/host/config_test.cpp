@@ -14,6 +14,7 @@
 
 #include "../common/default_file_values.h"
 #include "frame/settings.h"
+#include "platform/file_system.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/kernel32_shim.h"
 #include "substitute_host/original_sites.h"
@@ -221,8 +222,11 @@ TEST(ConfigPath, FollowsTheExecutablesFolderWithEitherSeparator) {
   PrepareHost();
   shim::SetModulePath("C:\\Games\\Palmshore\\game.exe");
   StartPlugin();
-  EXPECT_EQ(DataFolderPath(), "C:\\Games\\Palmshore\\harlequinox/");
-  EXPECT_EQ(ConfigPath, "C:\\Games\\Palmshore\\harlequinox/config.cfg");
+  // What the plug-in adds takes the system's separator.
+  const std::string data =
+      std::string("C:\\Games\\Palmshore\\harlequinox") + platform::kFolderSeparator;
+  EXPECT_EQ(DataFolderPath(), data);
+  EXPECT_EQ(ConfigPath, data + "config.cfg");
 }
 
 // Each of these would find the real config (it says DisableReplays) if the
