@@ -14,6 +14,7 @@
 #include "host/script_command.h"
 #include "missions/mission_fix_rules.h"
 #include "missions/mission_handover.h"
+#include "missions/mission_order.h"
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 
@@ -426,10 +427,18 @@ void StartFixes(int32_t r) {
   if (InRange(r, 72, 74)) StartStepsFor72To74();
 }
 
-void ForgetMissionEndSteps() {
-  BuildingSwapPending = false;
-  ObjectLowered = false;
-  FinaleObjectPending = false;
+void ForgetMissionEndSteps() { RestoreMissionWorld(0); }
+
+uint8_t MissionWorldBits() {
+  return static_cast<uint8_t>((BuildingSwapPending ? kWorldBuildingsSwapped : 0) |
+                              (ObjectLowered ? kWorldObjectLowered : 0) |
+                              (FinaleObjectPending ? kWorldFinaleObjectPlaced : 0));
+}
+
+void RestoreMissionWorld(uint8_t world_bits) {
+  BuildingSwapPending = (world_bits & kWorldBuildingsSwapped) != 0;
+  ObjectLowered = (world_bits & kWorldObjectLowered) != 0;
+  FinaleObjectPending = (world_bits & kWorldFinaleObjectPlaced) != 0;
 }
 
 void HandOverFixesBeforeReturn() {

@@ -18,6 +18,10 @@ void TerminationFixes();
 // Clears the three flags below: the mission they were kept for has ended
 // with its thread (a load, a new game).
 void ForgetMissionEndSteps();
+// The three flags as the world bits of the save trailer (mission_order.h),
+// and back: a save keeps the world they describe.
+uint8_t MissionWorldBits();
+void RestoreMissionWorld(uint8_t world_bits);
 
 // While "cuban2" ran, a building of model 1683 was given model 1682.
 extern bool BuildingSwapPending;

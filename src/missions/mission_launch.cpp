@@ -1,5 +1,6 @@
 // The mission launch command, and the save-game block that carries the
-// seed of the mission order.
+// seed of the mission order and what the missions' fixes left changed in the
+// world the save holds.
 #include <cstdint>
 
 #include "frame/patching.h"
@@ -36,9 +37,9 @@ bool MissionIsForced() {
 }
 
 // A load or a new game drops every script thread, and the mission that ran
-// ends with them: no replacement runs in the save or in the new game, and
-// the save brings back its own buildings and objects, so nothing is left
-// for the end of a mission to put right.
+// ends with them: no replacement runs in the save or in the new game. A new
+// game has its own buildings and objects, so nothing is left for the end of
+// a mission to put right; a load then takes what its save kept.
 void EndMissionWithItsThreads() {
   StopWatchingMission();
   RequestedMission = -1;
@@ -78,21 +79,26 @@ uint32_t HOST_MEMBER MissionLaunchCall(void* thread, uint32_t a, uint32_t b) {
 }
 
 // Replaces the host's writer of the save-game block at 0x61D272: the block
-// gets the trailer with the current seed, whatever it holds.
+// gets the trailer with the current seed, whatever it holds, and what the
+// fixes left changed in the world being saved.
 uint32_t HOST_PLAIN SaveBlockCall(uint8_t* buffer, uint32_t* count) {
   const uint32_t result = host::CallPlain<uint32_t>(kWriteSaveBlock, buffer, count);
+  SaveTrailer.world = MissionWorldBits();
   AppendSaveTrailer(buffer, count);
   return result;
 }
 
 // Replaces the host's reader of the same block at 0x61C362: a save written
-// with the plug-in restores its order, any other gets a fresh one.
+// with the plug-in restores its order and what its world holds changed, any
+// other gets a fresh order and nothing changed.
 uint32_t HOST_PLAIN LoadBlockCall(const uint8_t* bytes, uint32_t count) {
   const uint32_t result = host::CallPlain<uint32_t>(host::kReadSaveBlock, bytes, count);
-  BuildMissionOrder(SaveTrailerAtEnd(bytes, count));
+  const uint8_t* trailer = SaveTrailerAtEnd(bytes, count);
+  BuildMissionOrder(trailer);
   // The watched thread is dropped too; the host may give the same thread
   // object to a script that is not randomized.
   EndMissionWithItsThreads();
+  RestoreMissionWorld(trailer != nullptr ? SaveTrailerWorld(trailer) : 0);
   return result;
 }
 

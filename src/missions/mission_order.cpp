@@ -77,6 +77,10 @@ uint32_t SaveTrailerSeed(const uint8_t* trailer) {
          static_cast<uint32_t>(s[2]) << 16 | static_cast<uint32_t>(s[3]) << 24;
 }
 
+uint8_t SaveTrailerWorld(const uint8_t* trailer) {
+  return trailer[kSaveTrailerWorldOffset] & kKnownWorldBits;
+}
+
 const uint8_t* SaveTrailerAtEnd(const uint8_t* block, uint32_t count) {
   if (count < kSaveTrailerSize || count > kLargestBlock || !RangeFits(block, count)) return nullptr;
   const uint8_t* trailer = block + (count - kSaveTrailerSize);

@@ -1,5 +1,6 @@
 // The order in which the story missions replace each other, the seed that
-// makes it, and the 16-byte trailer that keeps the seed in a save game.
+// makes it, and the 16-byte trailer that keeps the seed in a save game, with
+// what the missions' fixes left changed in the world the save holds.
 //
 // Nothing here touches the host: the companion tool computes orders and
 // reads save games with the same code as the plug-in, so a seed gives the
@@ -33,15 +34,15 @@ constexpr MissionTable IdentityMissionOrder() {
 // and 66 in place. Look up randomizable missions only.
 extern constinit MissionTable MissionOrder;
 
-// The trailer as it is stored: the marker, a zero byte, then the seed,
+// The trailer as it is stored: the marker, the world byte, then the seed,
 // little-endian.
 struct SaveTrailerBlock {
   char marker[11];  // +0, "HARLEQUINOX", no terminator
-  uint8_t zero;     // +11
+  uint8_t world;    // +11, kWorld... bits; 0 in the saves of older versions
   uint32_t seed;    // +12, little-endian
 };
 static_assert(sizeof(SaveTrailerBlock) == 16);
-static_assert(offsetof(SaveTrailerBlock, zero) == 11);
+static_assert(offsetof(SaveTrailerBlock, world) == 11);
 static_assert(offsetof(SaveTrailerBlock, seed) == 12);
 // The block is copied byte for byte into the save, so the seed field must
 // already be in the stored byte order.
@@ -50,6 +51,19 @@ static_assert(std::endian::native == std::endian::little);
 inline constexpr size_t kSaveTrailerSize = sizeof(SaveTrailerBlock);
 inline constexpr size_t kSaveTrailerMarkerSize = 11;
 inline constexpr size_t kSaveTrailerSeedOffset = offsetof(SaveTrailerBlock, seed);
+inline constexpr size_t kSaveTrailerWorldOffset = offsetof(SaveTrailerBlock, world);
+
+// Bits of the world byte: a change that a mission's fixes made to the world
+// and that a later attempt of the mission puts right, kept in the save
+// because the save holds the changed world. Every reader of the seed skips
+// the byte, so a save of this version gives older ones the same seed, and a
+// save of an older version (byte 0) reads as nothing changed. Other bits are
+// ignored.
+inline constexpr uint8_t kWorldBuildingsSwapped = 0x01;    // "cuban2"'s buildings (57)
+inline constexpr uint8_t kWorldObjectLowered = 0x02;       // the object of 16 and 52 sunk
+inline constexpr uint8_t kWorldFinaleObjectPlaced = 0x04;  // "fin_1"'s early object (52)
+inline constexpr uint8_t kKnownWorldBits =
+    kWorldBuildingsSwapped | kWorldObjectLowered | kWorldFinaleObjectPlaced;
 inline constexpr char kSaveTrailerMarker[kSaveTrailerMarkerSize] = {'H', 'A', 'R', 'L', 'E', 'Q',
                                                                     'U', 'I', 'N', 'O', 'X'};
 
@@ -94,6 +108,8 @@ void BuildMissionOrder(const uint8_t* trailer);
 bool HoldsSaveTrailerMarker(const uint8_t* bytes);
 // The seed stored in the 16-byte trailer at `trailer`.
 uint32_t SaveTrailerSeed(const uint8_t* trailer);
+// The known world bits of the 16-byte trailer at `trailer`.
+uint8_t SaveTrailerWorld(const uint8_t* trailer);
 
 // The trailer that ends the `count`-byte block at `block`, or null when the
 // block is too short to end in one or its last 16 bytes carry no marker.

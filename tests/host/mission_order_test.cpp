@@ -7,12 +7,14 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "host/host_items.h"
+#include "missions/mission_fixes.h"
 #include "missions/mission_state.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
@@ -245,6 +247,74 @@ TEST(LoadBlock, RestoresTheSeedOfASaveAndForwardsTheResult) {
                                                   static_cast<uint32_t>(block.size())}));
   EXPECT_EQ(MissionSeed, saved_seed);
   EXPECT_EQ(MissionOrder, MissionOrderForSeed(saved_seed));
+}
+
+namespace {
+
+// The seed as a reader that knows only the marker and the seed finds it:
+// the last 16 bytes of the block, their first 11 the marker, the seed at 12.
+std::optional<uint32_t> SeedByTheMarkerAlone(const std::vector<uint8_t>& block) {
+  if (block.size() < 16) return std::nullopt;
+  const uint8_t* t = block.data() + block.size() - 16;
+  if (std::memcmp(t, "HARLEQUINOX", 11) != 0) return std::nullopt;
+  return t[12] | t[13] << 8 | t[14] << 16 | static_cast<uint32_t>(t[15]) << 24;
+}
+
+void SetPending(bool buildings, bool lowered, bool finale) {
+  BuildingSwapPending = buildings;
+  ObjectLowered = lowered;
+  FinaleObjectPending = finale;
+}
+std::vector<bool> Pending() { return {BuildingSwapPending, ObjectLowered, FinaleObjectPending}; }
+
+}  // namespace
+
+// Byte 11 carries what the mission fixes left changed in the world the save
+// holds; the marker and the seed are as before, so that readers of older
+// versions (and the tool) read the same seed, and a load restores the flags.
+TEST(SaveBlock, ByteElevenCarriesTheWorldTheSaveHolds) {
+  StartWith({});
+  Launch(1);
+  const uint32_t seed = MissionSeed;
+  for (int bits = 0; bits < 8; ++bits) {
+    SetPending(bits & 1, bits & 2, bits & 4);
+    const std::vector<uint8_t> block = SaveBlock({1, 2, 3});
+    const std::vector<uint8_t> trailer(block.end() - 16, block.end());
+    EXPECT_EQ(trailer, TrailerBytes(seed, static_cast<uint8_t>(bits))) << bits;
+    EXPECT_EQ(SeedByTheMarkerAlone(block), seed) << bits;
+    EXPECT_EQ(FindLastSaveTrailer(block.data(), block.size()), std::optional<size_t>{3});
+
+    SetPending(!(bits & 1), !(bits & 2), !(bits & 4));
+    LoadBlock(block);
+    EXPECT_EQ(MissionSeed, seed);
+    EXPECT_EQ(Pending(), (std::vector<bool>{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}))
+        << bits;
+  }
+}
+
+// A save of an older version has 0 in byte 11: nothing changed in its world.
+// Bits this version does not know are ignored; a save without a trailer
+// changed nothing either.
+TEST(LoadBlock, ByteElevenOfAnOlderSaveReadsAsNothingChanged) {
+  StartWith({});
+  const struct {
+    uint8_t byte11;
+    std::vector<bool> pending;
+  } cases[] = {
+      {0x00, {false, false, false}},
+      {0xF8, {false, false, false}},
+      {0xFA, {false, true, false}},
+      {0xFF, {true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SetPending(true, true, true);
+    LoadBlock(TrailerBytes(0x01020304u, c.byte11));
+    EXPECT_EQ(MissionSeed, 0x01020304u);
+    EXPECT_EQ(Pending(), c.pending) << int{c.byte11};
+  }
+  SetPending(true, true, true);
+  LoadBlock(std::vector<uint8_t>(32, 0));
+  EXPECT_EQ(Pending(), (std::vector<bool>{false, false, false}));
 }
 
 TEST(LoadBlock, OnlyTheMarkerIsCompared) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/fix_fakes.h"
+#include "substitute_host/mission_order_fakes.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
@@ -208,58 +210,159 @@ TEST(PlaySequence, SixteenLowersItsObjectOnlyWhileItRuns) {
 
 // --- The end of a mission after a load ----------------------------------------
 
-// What a dropped attempt left pending is not put right at the end of a later
-// one: the save brought back its own buildings and objects.
+namespace {
+
+constexpr uint32_t kSaveSite = 0x61D272;
+
+// The game saved through the host's block writer: the block with its trailer.
+std::vector<uint8_t> SaveTheGame() {
+  SetSaveBlockBytes({0x5A, 0x5B, 0x5C, 0x5D});
+  std::vector<uint8_t> buffer(64, 0);
+  uint32_t count = 0;
+  CallSitePlain(kSaveSite, {buffer.data(), &count});
+  buffer.resize(count);
+  return buffer;
+}
+
+void LoadTheGame(const std::vector<uint8_t>& block) {
+  CallSitePlain(kLoadSite, {block.data(), static_cast<uint32_t>(block.size())});
+}
+
+// The script commands the fixes ran since the log was cleared, as text.
+std::vector<std::string> CommandsShown() {
+  std::vector<std::string> shown;
+  for (const HostCall& c : HostCalls()) {
+    if ((c.routine & 0xFFFF0000u) != CommandEntry(0)) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", c.routine & 0xFFFFu);
+    std::string line = text;
+    // Small values are integers (handles, models), the others floats.
+    for (uint32_t a : c.args) {
+      if (a < 0x10000) {
+        line += " " + std::to_string(a);
+        continue;
+      }
+      float f;
+      std::memcpy(&f, &a, 4);
+      std::snprintf(text, sizeof text, " %g", f);
+      line += text;
+    }
+    shown.push_back(line);
+  }
+  return shown;
+}
+
+bool AnyPending() { return BuildingSwapPending || ObjectLowered || FinaleObjectPending; }
+std::vector<bool> Pending() { return {BuildingSwapPending, ObjectLowered, FinaleObjectPending}; }
+
+void SwapCuban2sBuildings(void*) {
+  RunAs("cuban2");
+  void* building = NewEntity(1683);
+  CallSiteMember(kModelChangeSite, building, {1682});
+  RunAs("main");
+}
+
+void RequestScene(float x, float y, float z) {
+  const float p[3] = {x, y, z};
+  CallSitePlain(kSceneRequestSite, {p});
+}
+
+void PlaceFinalesEarlyObject(void*) {
+  RunAs("fin_1");
+  void* object = NewEntity(kStandIn);
+  CallSitePlain(kFinaleObjectSite, {object});
+  RunAs("main");
+}
+
+}  // namespace
+
+// What an attempt left changed in the world, and the next attempt of the
+// same replacement, which puts it right when it knows of it.
 struct PendingCase {
   const char* what;
   int32_t replacement;
-  void (*leave_pending)();
+  void (*leave_pending)(void* thread);  // the first attempt, whose thread runs
+  void (*again)(void* thread);          // the next attempt, whose thread runs
+  std::vector<std::string> put_right;   // the commands `again` runs then
+  // The commands it runs when the save loaded has no trailer.
+  std::vector<std::string> without_trailer = {};
 };
 void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.what; }
 
-class PendingAfterALoad : public ::testing::TestWithParam<PendingCase> {};
+class PendingAfterALoad : public ::testing::TestWithParam<PendingCase> {
+ protected:
+  void SetUp() override {
+    const PendingCase& c = GetParam();
+    StartForcing(c.replacement);
+    WriteMissions({CodeOf(c.replacement, /*fails_first=*/true)}, {c.replacement});
+    SetPlayer(NewEntity(), nullptr);
+    host::ScriptVariable(0x1BF4) = 0x55;
+    host::ScriptVariable(0x3BC) = 0;
+    c.leave_pending(LaunchAndStart(10));
+    ASSERT_TRUE(AnyPending());
+  }
 
-TEST_P(PendingAfterALoad, IsNotPutRightByALaterEnd) {
-  const PendingCase& c = GetParam();
-  StartForcing(c.replacement);
-  WriteMissions({CodeOf(c.replacement, /*fails_first=*/true)}, {c.replacement});
-  SetPlayer(NewEntity(), nullptr);
-  host::ScriptVariable(0x1BF4) = 0x55;
-  host::ScriptVariable(0x3BC) = 0;
-  LaunchAndStart(10);
-  c.leave_pending();
-  ASSERT_TRUE(BuildingSwapPending || ObjectLowered || FinaleObjectPending);
+  std::vector<std::string> CommandsOfTheNextAttempt() {
+    void* thread = LaunchAndStart(10);
+    HostCalls().clear();
+    GetParam().again(thread);
+    return CommandsShown();
+  }
+};
+
+// A save made without the plug-in holds the world as the game left it:
+// after its load nothing is put right.
+TEST_P(PendingAfterALoad, IsNotPutRightAfterASaveWithoutTrailer) {
   LoadASave();
-  EXPECT_FALSE(BuildingSwapPending || ObjectLowered || FinaleObjectPending);
-
-  // The same replacement again, to its end.
-  void* thread = LaunchAndStart(10);
-  HostCalls().clear();
-  RunToEnd(thread);
-  EXPECT_EQ(CommandsRun(), 0u);
+  EXPECT_FALSE(AnyPending());
+  EXPECT_EQ(CommandsOfTheNextAttempt(), GetParam().without_trailer);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlaySequence, PendingAfterALoad,
-                         ::testing::Values(PendingCase{"cuban2's buildings swapped", 57,
-                                                       [] {
-                                                         RunAs("cuban2");
-                                                         void* building = NewEntity(1683);
-                                                         CallSiteMember(kModelChangeSite, building,
-                                                                        {1682});
-                                                         RunAs("main");
-                                                       }},
-                                           PendingCase{
-                                               "16's object lowered", 16,
-                                               [] {
-                                                 const float p[3] = {-282.5f, -511.5f, 11.5f};
-                                                 CallSitePlain(kSceneRequestSite, {p});
-                                               }},
-                                           PendingCase{"fin_1's early object", 52, [] {
-                                                         RunAs("fin_1");
-                                                         void* object = NewEntity(kStandIn);
-                                                         CallSitePlain(kFinaleObjectSite, {object});
-                                                         RunAs("main");
-                                                       }}));
+// A save made meanwhile holds the changed world: after its load, even after
+// another save was loaded, the next attempt puts it right.
+TEST_P(PendingAfterALoad, IsPutRightAfterItsSaveIsLoaded) {
+  const std::vector<bool> pending = Pending();
+  const std::vector<uint8_t> save = SaveTheGame();
+  LoadASave();
+  ASSERT_FALSE(AnyPending());
+  LoadTheGame(save);
+  EXPECT_EQ(Pending(), pending);
+  EXPECT_EQ(CommandsOfTheNextAttempt(), GetParam().put_right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlaySequence, PendingAfterALoad,
+    ::testing::Values(PendingCase{"cuban2's buildings swapped",
+                                  57,
+                                  SwapCuban2sBuildings,
+                                  [](void* thread) { RunToEnd(thread); },
+                                  {"03B6 -1165.35 85.534 17.783 80 1682 1683",
+                                   "03B6 -1165.35 85.534 17.783 80 1678 1704",
+                                   "03B6 -1165.35 85.534 17.783 80 1651 1684"}},
+                      // Lifted, and its stand-in (handle 42) deleted.
+                      PendingCase{"16's object lowered",
+                                  16,
+                                  [](void*) { RequestScene(-282.5f, -511.5f, 11.5f); },
+                                  [](void* thread) { RunToEnd(thread); },
+                                  {"01BC 85 -378.542 -554.006 21.96", "0108 42"}},
+                      PendingCase{
+                          "fin_1's early object",
+                          52,
+                          PlaceFinalesEarlyObject,
+                          [](void* thread) { RunToEnd(thread); },
+                          {"01BC 85 -378.542 -554.006 -20", "029B 2563 -378.542 -554.006 20.067"}},
+                      // Lifted at 52's scene, and its stand-in deleted; without the
+                      // trailer only the stand-in goes.
+                      PendingCase{"52's end lowered the object",
+                                  52,
+                                  [](void* thread) {
+                                    PlaceFinalesEarlyObject(thread);
+                                    RunToEnd(thread);
+                                    ASSERT_TRUE(ObjectLowered);
+                                  },
+                                  [](void*) { RequestScene(-378.5f, -596.5f, 24.5f); },
+                                  {"01BC 85 -378.542 -554.006 21.96", "0108 42"},
+                                  {"0108 42"}}));
 
 // --- The bike1 list belongs to one attempt -------------------------------------
 
