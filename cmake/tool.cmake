@@ -50,6 +50,14 @@ hqx_fuzz_replay(page_call SOURCES ${CMAKE_SOURCE_DIR}/fuzz/page_call_fuzz.cpp
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/page_call_corpus)
 target_include_directories(page_call_replay PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
+# The reader of save games ("harlequinox save").
+set(HQX_SAVE_READER_SOURCES tools/harlequinox/save_report.cpp
+  tools/harlequinox/mission_order_output.cpp)
+list(TRANSFORM HQX_SAVE_READER_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/
+  OUTPUT_VARIABLE hqx_save_reader_sources)
+hqx_fuzz_replay(save_reader SOURCES ${CMAKE_SOURCE_DIR}/fuzz/save_reader_fuzz.cpp
+  ${hqx_save_reader_sources} FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/save_corpus)
+target_include_directories(save_reader_replay PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox)
 
 # Fuzzing the configuration reader with libFuzzer, when the compiler is
 # clang: `cmake --build <tree> --target fuzz` runs it for HQX_FUZZ_SECONDS.
@@ -111,6 +119,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_commands(commands executable_reader_fuzz executable- 65536
     SEEDS ${CMAKE_SOURCE_DIR}/fuzz/executable_corpus)
   add_custom_target(fuzz-executable ${commands} DEPENDS executable_reader_fuzz USES_TERMINAL)
+  hqx_fuzz_target(save_reader_fuzz SOURCES ${HQX_SAVE_READER_SOURCES} src/frame/config_reader.cpp
+    src/frame/random.cpp src/missions/mission_order.cpp
+    INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
+  hqx_fuzz_commands(commands save_reader_fuzz save- 4096
+    SEEDS ${CMAKE_SOURCE_DIR}/fuzz/save_corpus)
+  add_custom_target(fuzz-save ${commands} DEPENDS save_reader_fuzz USES_TERMINAL)
   hqx_fuzz_target(cutscene_reader_fuzz SOURCES src/characters/cutscene_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/src)
   # The copy of the host's text tables and the text lookup's answers.

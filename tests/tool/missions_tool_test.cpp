@@ -171,22 +171,68 @@ TEST_F(MissionsTool, HelpGoesToStandardOutput) {
 }
 
 // A save game has several blocks; the last trailer in the file is the one
-// the order comes from. Byte 11 is not looked at.
+// the order comes from. Its byte 11 tells what a mission's fixes had left
+// changed in the world; a trailer of an older version holds 0 there.
 TEST_F(MissionsTool, SaveReportsTheLastTrailerAndLeavesTheFile) {
   std::string bytes(300, '\x01');
-  bytes.replace(20, 16, Trailer(12345));
-  bytes.replace(200, 16, Trailer(0, '\x7F'));
+  bytes.replace(20, 16, Trailer(12345, '\x07'));
+  bytes.replace(200, 16, Trailer(0));
   bytes += "HARLEQUINOX";  // too short to carry a seed
   const std::string save = File(bytes, "slot1.b");
   const auto written = fs::last_write_time(save);
 
   const Outcome run = Harlequinox({"save", save});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, SeedZeroPlain());
+  EXPECT_EQ(run.out,
+            SeedZeroPlain() +
+                "world: nothing that a mission's fixes changed is waiting to be put right\n");
   const Outcome json = Harlequinox({"save", "--json", save});
-  EXPECT_EQ(json.out, Harlequinox({"missions", "--seed", "0", "--json"}).out);
+  std::string order_json = Harlequinox({"missions", "--seed", "0", "--json"}).out;
+  ASSERT_TRUE(order_json.ends_with("  }\n}\n"));
+  order_json.resize(order_json.size() - 2);
+  EXPECT_EQ(json.out, order_json.substr(0, order_json.size() - 1) +
+                          ",\n  \"world\": {\"buildings_swapped\": false, \"object_lowered\": "
+                          "false, \"finale_object_placed\": false}\n}\n");
   EXPECT_EQ(FileBytes(save), bytes);
   EXPECT_EQ(fs::last_write_time(save), written);
+}
+
+// Each change byte 11 keeps is named with when the plug-in puts it right;
+// bits this version does not know are named as ignored. The seed is the
+// same whatever byte 11 holds.
+TEST_F(MissionsTool, SaveNamesTheChangesByteElevenKeeps) {
+  const struct {
+    char byte11;
+    std::vector<std::string> lines;
+    const char* json;
+  } cases[] = {
+      {'\x01',
+       {"the buildings of \"cuban2\" (mission 57) are swapped"},
+       "{\"buildings_swapped\": true, \"object_lowered\": false, \"finale_object_placed\": false}"},
+      {'\x06',
+       {"the object of missions 16 and 52 is lowered out of sight",
+        "the early object of \"fin_1\" (mission 52) is placed"},
+       "{\"buildings_swapped\": false, \"object_lowered\": true, \"finale_object_placed\": true}"},
+      {'\xF2',
+       {"the object of missions 16 and 52 is lowered out of sight",
+        "byte 11 of the trailer also holds 0xF0, which this version does not know"},
+       "{\"buildings_swapped\": false, \"object_lowered\": true, \"finale_object_placed\": false}"},
+  };
+  for (const auto& c : cases) {
+    const std::string save = File(std::string(40, '\0') + Trailer(0, c.byte11), "world.b");
+    const Outcome run = Harlequinox({"save", save});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.out.starts_with(SeedZeroPlain())) << run.out;
+    const std::string world = run.out.substr(SeedZeroPlain().size());
+    size_t lines = 0;
+    for (size_t at = 0; (at = world.find("world: ", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, c.lines.size()) << world;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(world.find("world: " + line), std::string::npos) << world;
+    const Outcome json = Harlequinox({"save", "--json", save});
+    EXPECT_NE(json.out.find(std::string("\"world\": ") + c.json + "\n}\n"), std::string::npos)
+        << json.out;
+  }
 }
 
 TEST_F(MissionsTool, SaveWithoutTrailerNamesTheFile) {

@@ -5,7 +5,7 @@
 #include "missions/mission_order.h"
 #include "missions/mission_state.h"
 
-std::string MissionOrderReport(uint32_t seed, bool json) {
+std::string MissionOrderReport(uint32_t seed, bool json, std::string_view json_more) {
   const MissionTable order = MissionOrderForSeed(seed);
   std::string out;
   if (json) {
@@ -14,7 +14,8 @@ std::string MissionOrderReport(uint32_t seed, bool json) {
       out += "    \"" + std::to_string(kFirstOrderedMission + static_cast<int32_t>(i)) +
              "\": " + std::to_string(order[i]) + (i + 1 < order.size() ? ",\n" : "\n");
     }
-    out += "  }\n}\n";
+    out += json_more.empty() ? "  }\n" : "  },\n" + std::string(json_more) + "\n";
+    out += "}\n";
     return out;
   }
   out = "seed " + std::to_string(seed) + "\n";

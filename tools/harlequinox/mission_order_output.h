@@ -9,8 +9,9 @@
 
 // "seed N" and one "M -> R" line for each randomizable mission in ascending
 // order; or, with `json`, {"seed": N, "order": {"3": R, ..., "74": R}} with
-// every entry of the order.
-std::string MissionOrderReport(uint32_t seed, bool json);
+// every entry of the order, and then the members `json_more` (each line
+// "  \"name\": value", the lines separated by ",\n"), if any.
+std::string MissionOrderReport(uint32_t seed, bool json, std::string_view json_more = {});
 
 // The seed that a new game takes under the plug-in's current settings, with
 // what else decides the missions launched; `subject` names the settings in

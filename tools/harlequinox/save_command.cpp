@@ -9,9 +9,8 @@
 
 #include "command_io.h"
 #include "commands.h"
-#include "mission_order_output.h"
-#include "missions/mission_order.h"
 #include "quoting.h"
+#include "save_report.h"
 
 namespace {
 
@@ -21,13 +20,16 @@ constexpr const char* kUsage =
     "Reads the save game FILE and prints the mission seed the plug-in wrote\n"
     "into it (the last \"HARLEQUINOX\" trailer in the file) as \"seed N\", then\n"
     "the mission order that seed gives, one line \"M -> R\" for each story\n"
-    "mission M that can be replaced. FILE is a save game as the game writes it\n"
-    "(one file per slot), saved with \"MissionRandomizer\" on; any file is\n"
-    "searched, and one without a trailer is reported. FILE is only read, never\n"
-    "changed.\n"
+    "mission M that can be replaced, then a line \"world: ...\" for each change\n"
+    "a mission's fixes had made to the world when the game was saved and that\n"
+    "the plug-in puts right later (or one saying there is none). FILE is a save\n"
+    "game as the game writes it (one file per slot), saved with\n"
+    "\"MissionRandomizer\" on; any file is searched, and one without a trailer\n"
+    "is reported. FILE is only read, never changed.\n"
     "\n"
-    "  --json   print {\"seed\": N, \"order\": {\"3\": R, ..., \"74\": R}} instead,\n"
-    "           with all 72 entries\n"
+    "  --json   print {\"seed\": N, \"order\": {\"3\": R, ..., \"74\": R},\n"
+    "           \"world\": {\"buildings_swapped\": B, \"object_lowered\": B,\n"
+    "           \"finale_object_placed\": B}} instead, with all 72 entries\n"
     "  --help   print this help\n"
     "\n"
     "\"harlequinox missions --seed N\" prints the same order from the number\n"
@@ -47,9 +49,8 @@ int SaveCommand(int argc, char** argv) {
 
   const std::optional<std::string> bytes = ReadWholeFile("save", path, kSaveFile);
   if (!bytes) return kExitFailure;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-  const std::optional<size_t> trailer = FindLastSaveTrailer(data, bytes->size());
-  if (!trailer) {
+  const std::optional<SaveContents> save = ReadSaveContents(*bytes);
+  if (!save) {
     std::fprintf(stderr,
                  "harlequinox save: %s carries no mission seed (%s): it is not a save game, or "
                  "it was saved without Harlequinox or with \"MissionRandomizer\" off; loading "
@@ -58,6 +59,5 @@ int SaveCommand(int argc, char** argv) {
                  bytes->empty() ? "the file is empty" : "no \"HARLEQUINOX\" trailer in the file");
     return kExitFailure;
   }
-  const uint32_t seed = SaveTrailerSeed(data + *trailer);
-  return WriteReport("save", MissionOrderReport(seed, json)) ? kExitOk : kExitFailure;
+  return WriteReport("save", SaveReport(*save, json)) ? kExitOk : kExitFailure;
 }
