@@ -16,6 +16,7 @@
 #include "characters/cutscene_reader.h"
 #include "characters/model_lists.h"
 #include "frame/config.h"
+#include "frame/file_limits.h"
 #include "frame/patching.h"
 #include "frame/random.h"
 #include "frame/settings.h"
@@ -70,7 +71,9 @@ bool LoadCutsceneModels() {
     if (folder.empty()) return false;
     const std::string path = folder + "CutsceneModels.txt";
     std::string bytes;
-    if (!ReadWholeFile(path.c_str(), bytes)) return false;
+    // A file beyond the bound is not one of groups: as without the file.
+    if (ReadWholeFile(path.c_str(), kLargestCutsceneModelsFile, bytes) != WholeFile::kRead)
+      return false;
     ConvertLineEnds(bytes);
     CutsceneGroups.Read(bytes);
     return true;

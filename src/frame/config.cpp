@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/config_reader.h"
+#include "frame/file_limits.h"
 #include "platform/file_system.h"
 #include "platform/kernel32.h"
 
@@ -47,18 +48,25 @@ class File {
 
 }  // namespace
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
+WholeFile ReadWholeFile(const char* path, size_t limit, std::string& bytes) {
   const File file(platform::OpenForReading(path));
-  if (!file) return false;
+  if (!file) return WholeFile::kNotOpened;
+  const size_t start = bytes.size();
   char chunk[16384];
   ptrdiff_t got;
-  while ((got = platform::ReadFrom(file.get(), chunk, sizeof chunk)) > 0)
+  while ((got = platform::ReadFrom(file.get(), chunk, sizeof chunk)) > 0) {
+    if (static_cast<size_t>(got) > limit - (bytes.size() - start)) {
+      bytes.resize(start);
+      return WholeFile::kTooLarge;
+    }
     bytes.append(chunk, static_cast<size_t>(got));
+  }
   if (got < 0) {
     const size_t last_line_end = bytes.rfind('\n');
-    bytes.resize(last_line_end == std::string::npos ? 0 : last_line_end + 1);
+    bytes.resize(last_line_end == std::string::npos || last_line_end < start ? start
+                                                                             : last_line_end + 1);
   }
-  return true;
+  return WholeFile::kRead;
 }
 
 void InitConfigPath() {
@@ -107,8 +115,18 @@ void ReadConfig() {
     if (platform::QueryPath(ConfigPath.c_str()) == platform::PathState::kMissing)
       WriteDefaultConfig();
     std::string bytes;
-    if (!ReadWholeFile(ConfigPath.c_str(), bytes)) return;
-    ReadConfigText(bytes);
+    switch (ReadWholeFile(ConfigPath.c_str(), kLargestConfigFile, bytes)) {
+      case WholeFile::kRead:
+        ReadConfigText(bytes);
+        break;
+      case WholeFile::kTooLarge:
+        // Not a file of settings: the game runs as without a file, whose
+        // place this one takes.
+        ReadConfigText(DefaultConfigText);
+        break;
+      case WholeFile::kNotOpened:
+        break;
+    }
   } catch (...) {
     // Out of memory for a huge file: the settings keep what they have.
   }

@@ -19,11 +19,20 @@ extern constinit std::string ConfigPath;
 void InitConfigPath();
 // Reads the configuration once, first thing of start-up. Without a data
 // folder every setting keeps its initial value; without a file the default
-// file is written first.
+// file is written first. A file larger than kLargestConfigFile is skipped
+// and left alone: the settings are those of the default file, as if it were
+// not there.
 void ReadConfig();
-// The whole file's bytes, appended to `bytes`; false when it cannot be
-// opened. A read error keeps the complete lines read before it, as reading
-// line by line would. The file is closed even when memory runs out.
-bool ReadWholeFile(const char* path, std::string& bytes);
+// How reading a whole file ended.
+enum class WholeFile {
+  kRead,       // its bytes are there
+  kNotOpened,  // it cannot be opened (or is not there)
+  kTooLarge,   // it holds more than the bound: nothing of it is kept
+};
+// The whole file's bytes, appended to `bytes`, when it holds at most
+// `limit` bytes (file_limits.h). A read error keeps the complete lines read
+// before it, as reading line by line would. The file is closed even when
+// memory runs out.
+WholeFile ReadWholeFile(const char* path, size_t limit, std::string& bytes);
 // Writes DefaultConfigText to ConfigPath with CR LF line ends.
 void WriteDefaultConfig();

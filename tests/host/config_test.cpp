@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../common/default_file_values.h"
+#include "frame/file_limits.h"
 #include "frame/settings.h"
 #include "platform/file_system.h"
 #include "substitute_host/host_image.h"
@@ -180,6 +181,31 @@ TEST(ConfigFile, MissingFileIsWrittenWithCrLfThenRead) {
   for (const ExpectedSetting& e : kDefaultFileValues) EXPECT_EQ(ValueOf(e.name), e.json) << e.name;
   for (const char* derived : {"ForcedVehicleSet", "MissionCustomSeedSet", "PickupsCustomSeedSet"})
     EXPECT_EQ(ValueOf(derived), "false") << derived;
+}
+
+// A file of `size` bytes whose last line switches the replays off and sets
+// no other key.
+std::string FileOfSize(size_t size) {
+  const std::string last = "\nDisableReplays = true\n";
+  return std::string(size - last.size(), 'x') + last;
+}
+
+// The bound that doctor names: a file of exactly kLargestConfigFile bytes
+// is read; one byte more and the file is skipped (and left as it is): the
+// game runs with the default file's settings, as without a file.
+TEST(ConfigFile, AFileAtTheBoundIsRead) {
+  StartPlugin({.config = FileOfSize(kLargestConfigFile)});
+  EXPECT_TRUE(GeneralConfig.DisableReplays);
+  EXPECT_FALSE(GeneralConfig.ModifyCredits);
+  EXPECT_FALSE(ReplaysStillPlay());
+}
+
+TEST(ConfigFile, AFileBeyondTheBoundGivesTheDefaultFilesSettings) {
+  const std::string file = FileOfSize(kLargestConfigFile + 1);
+  StartPlugin({.config = file});
+  for (const ExpectedSetting& e : kDefaultFileValues) EXPECT_EQ(ValueOf(e.name), e.json) << e.name;
+  EXPECT_TRUE(ReplaysStillPlay());
+  EXPECT_EQ(FileBytes(DataFolder() / "config.cfg"), file) << "the file is left as it is";
 }
 
 TEST(ConfigFile, WithoutDataFolderNothingIsWrittenOrRead) {

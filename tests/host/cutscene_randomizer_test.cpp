@@ -13,6 +13,7 @@
 #include "characters/character_host.h"
 #include "characters/character_randomizers.h"
 #include "characters/model_lists.h"
+#include "frame/file_limits.h"
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "host/host_items.h"
@@ -225,6 +226,24 @@ TEST(CutsceneFile, MissingFileLeavesOnlyThePedBranch) {
   EXPECT_FALSE(CutsceneModelsLoaded);
   EXPECT_EQ(CutsceneGroups.GroupCount(), 0u);
   EXPECT_FALSE(StillCallsHost(kSpecialSites[0], host::kLoadSpecialModel));
+}
+
+// A file beyond the bound that doctor names is skipped, as a missing file
+// is; one at the bound is read.
+TEST(CutsceneFile, AFileBeyondTheBoundIsSkippedAsIfMissing) {
+  const std::string groups = "cgona\ncgonb\n";
+  StartCharacters(kEveryCharacterKey,
+                  groups + std::string(kLargestCutsceneModelsFile + 1 - groups.size(), '\n'));
+  EXPECT_FALSE(CutsceneModelsLoaded);
+  EXPECT_EQ(CutsceneGroups.GroupCount(), 0u);
+}
+
+TEST(CutsceneFile, AFileAtTheBoundIsRead) {
+  const std::string groups = "cgona\ncgonb\n";
+  StartCharacters(kEveryCharacterKey,
+                  groups + std::string(kLargestCutsceneModelsFile - groups.size(), '\n'));
+  EXPECT_TRUE(CutsceneModelsLoaded);
+  EXPECT_EQ(CutsceneGroups.GroupCount(), 1u);
 }
 
 TEST(CutsceneFile, AnEmptyFileLoadsWithNoGroups) {

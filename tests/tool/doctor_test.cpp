@@ -243,10 +243,11 @@ TEST_F(Doctor, FilesBeyondTheirBoundAreNamedNotRead) {
        "loader.dll names .asi files", true},
       {"a huge executable of the edition", [&] { huge("Game.EXE", 3 * kGiB); }, "executable", "ok",
        "Game.EXE is the game edition Harlequinox patches", true},
-      {"a huge config.cfg", [&] { huge("harlequinox/config.cfg", 17 << 20); }, "config", "fail",
-       "harlequinox/config.cfg holds more than 16 MiB, far more than any config.cfg, so this "
-       "check did not read it",
-       false},
+      // The plug-in skips it too, and runs with the default file's settings.
+      {"a huge config.cfg", [&] { huge("harlequinox/config.cfg", 17 << 20); }, "config", "warn",
+       "harlequinox/config.cfg holds more than 16 MiB, far more than any config.cfg, so neither "
+       "this check nor the plug-in reads it: the game runs with the default file's settings",
+       true},
       {"a huge groups file",
        [&] {
          File("CutsceneRandomizer = true\n", "harlequinox/config.cfg");
@@ -254,7 +255,7 @@ TEST_F(Doctor, FilesBeyondTheirBoundAreNamedNotRead) {
        },
        "cutscene models", "warn",
        "harlequinox/CutsceneModels.txt holds more than 64 MiB, far more than any "
-       "CutsceneModels.txt, so this check did not look at its groups",
+       "CutsceneModels.txt, so neither this check nor the plug-in reads it and no groups are used",
        true},
       // A file of many mistakes: the first ones, then where to see the rest.
       {"many config warnings", [&] { File(lines("Slot =", 9, 30), "harlequinox/config.cfg"); },

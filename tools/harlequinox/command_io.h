@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/file_limits.h"
+
 // The usage error of subcommand `command`: two lines on standard error, the
 // message, then the first line of its help `usage` (the synopsis) with the
 // hint to --help. Returns the exit status for it.
@@ -67,8 +69,10 @@ struct FileKind {
   const char* name;  // as a player knows it
   size_t limit;
 };
-inline constexpr FileKind kConfigFile = {"config.cfg", size_t{16} << 20};
-inline constexpr FileKind kCutsceneModelsFile = {"CutsceneModels.txt", size_t{64} << 20};
+// The plug-in reads the first two within the same bounds and skips a
+// larger file.
+inline constexpr FileKind kConfigFile = {"config.cfg", kLargestConfigFile};
+inline constexpr FileKind kCutsceneModelsFile = {"CutsceneModels.txt", kLargestCutsceneModelsFile};
 inline constexpr FileKind kSaveFile = {"save game", size_t{16} << 20};
 
 // Plug-ins and plug-in loaders, as doctor reads them.

@@ -383,10 +383,12 @@ void ConfigChecks(Checks& checks, DoctorFolder& folder) {
   BoundedRead file;
   if (why.empty()) file = ReadBounded(folder, config, kConfigFile, "harlequinox/config.cfg");
   if (file.too_large) {
-    checks.push_back({"config", CheckStatus::kFail,
+    // The plug-in skips it and runs as without a file.
+    ReadConfigText(DefaultConfigText);
+    checks.push_back({"config", CheckStatus::kWarn,
                       file.why +
-                          ", so this check did not read it, and the plug-in reads all of it at "
-                          "every start of the game: replace it by a file of settings "
+                          ", so neither this check nor the plug-in reads it: the game runs with "
+                          "the default file's settings; replace it by a file of settings "
                           "(harlequinox default-config prints one)"});
     return;
   }
@@ -448,8 +450,11 @@ void CutsceneModelsChecks(Checks& checks, DoctorFolder& folder) {
   if (text.too_large) {
     checks.push_back({"cutscene models", CheckStatus::kWarn,
                       text.why +
-                          ", so this check did not look at its groups: a file of groups holds a "
-                          "few kilobytes, put the right one in its place"});
+                          ", so neither this check nor the plug-in reads it and no groups are "
+                          "used; " +
+                          without +
+                          ": a file of groups holds a few kilobytes, put the right one in its "
+                          "place"});
     return;
   }
   if (why.empty()) why = text.why;
