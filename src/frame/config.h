@@ -24,5 +24,6 @@ void ReadConfig();
 // opened. A read error keeps the complete lines read before it, as reading
 // line by line would. The file is closed even when memory runs out.
 bool ReadWholeFile(const char* path, std::string& bytes);
-// Writes DefaultConfigText to ConfigPath with CR LF line ends.
+// Writes DefaultConfigFile (the default text with CR LF line ends) to
+// ConfigPath.
 void WriteDefaultConfig();

@@ -67,7 +67,7 @@ std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
   }
   ResetSettings();
   ReadConfigText(*bytes);
-  const std::string shown = QuotedText(path);
+  const std::string shown = QuotedName(path);
   const MissionSeedNotes notes = ConfiguredMissionSeed(shown);
   if (!notes.seed) {
     std::fprintf(stderr, "harlequinox missions: %s\n", notes.no_seed.c_str());
@@ -104,7 +104,7 @@ int MissionsCommand(int argc, char** argv) {
     if (target == nullptr) {
       if (arg.size() > 1 && arg[0] == '-')
         return MissionsUsageError("unknown option " + std::string(arg));
-      return MissionsUsageError("unexpected argument " + QuotedText(arg));
+      return MissionsUsageError("unexpected argument " + QuotedName(arg));
     }
     if (i + 1 == argc) return MissionsUsageError(std::string(arg) + " needs a value");
     *target = argv[++i];

@@ -79,7 +79,7 @@ int PickupsCommand(int argc, char** argv) {
     if (target == nullptr) {
       if (arg.size() > 1 && arg[0] == '-')
         return PickupsUsageError("unknown option " + std::string(arg));
-      return PickupsUsageError("unexpected argument " + QuotedText(arg));
+      return PickupsUsageError("unexpected argument " + QuotedName(arg));
     }
     if (i + 1 == argc) return PickupsUsageError(std::string(arg) + " needs a value");
     if (*target != nullptr) return PickupsUsageError(std::string(arg) + " is given twice");
