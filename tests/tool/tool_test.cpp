@@ -406,8 +406,8 @@ TEST_F(Tool, ConfigNamesHowAnEditorSavedTheFileFirst) {
       EXPECT_EQ(Harlequinox({"config", path, "--strict"}).status, 0);
       continue;
     }
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], path + ":" + std::to_string(c.line) + ": " + c.first);
+    EXPECT_EQ(lines.empty() ? "(no warning)" : lines[0],
+              path + ":" + std::to_string(c.line) + ": " + c.first);
     if (c.alone) {
       EXPECT_EQ(lines.size(), 1u) << run.err;
     }
@@ -607,6 +607,33 @@ TEST_F(Tool, JsonTextsKeepCharactersAndEscapeOtherBytes) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(JsonValue(run.out, "MissionCustomSeed"),
             "\"back\\\\slash\\u0009tab\\u0001\\u00FF caf\xC3\xA9\"");
+}
+
+// A path in a message reads as the player typed it, backslashes and all;
+// only what a console cannot show is written \u00XX.
+TEST_F(Tool, MessagesShowPathsAsTheCharactersTheyAre) {
+  EXPECT_EQ(QuotedName("harlequinox\\config.cfg"), "\"harlequinox\\config.cfg\"");
+  EXPECT_EQ(QuotedName("a\"b caf\xC3\xA9\t\xFF"), "\"a\"b caf\xC3\xA9\\u0009\\u00FF\"");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"config", "harlequinox\\config.cfg"},
+       "harlequinox config: cannot read \"harlequinox\\config.cfg\": No such file or directory\n"},
+      {{"config", "dossier\\caf\xC3\xA9\x01.cfg"},
+       "harlequinox config: cannot read \"dossier\\caf\xC3\xA9\\u0001.cfg\": No such file or "
+       "directory\n"},
+      {{"doctor", "C:\\Games\\The Game"},
+       "harlequinox doctor: cannot read the folder \"C:\\Games\\The Game\": No such file or "
+       "directory\n"},
+      {{"unshare", "HQX1-0000", "D:\\race.cfg"},
+       "harlequinox unshare: more than one CODE: \"D:\\race.cfg\"\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox(c.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << testing::PrintToString(c.args);
+  }
 }
 
 TEST_F(Tool, ExitStatusesAndHelp) {
