@@ -290,8 +290,9 @@ std::vector<ConfigWarning> HowSavedWarnings(std::string_view bytes) {
   return warnings;
 }
 
-// Line 1 as an editor shows it: a UTF-8 byte-order mark is not part of it.
-// The reader's own view is the warnings' above.
+// Line 1 as an editor shows it, which the warnings about lines judge: a
+// UTF-8 byte-order mark is not part of it (where the mark changes what the
+// plug-in reads, HowSavedWarnings says so).
 std::string_view Shown(size_t line_number, std::string_view line) {
   if (line_number == 1 && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
   return line;
