@@ -110,8 +110,9 @@ $(HANDLER_FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-handlers
 	  -artifact_prefix=build/fuzz-handlers/fuzz-$*- build/fuzz-handlers/fuzz-$*-corpus \
 	  fuzz/handlers/$*_corpus
 
-# The shipped files: stripped binaries, the default configuration with CR LF
-# line ends and no final line end, the players' README.txt made from the
+# The shipped files: stripped binaries, the default configuration as the
+# tool prints it (the plug-in's bytes: CR LF line ends, no final line end),
+# the players' README.txt made from the
 # README's players' sections, the settings page, and the archive for
 # players, which holds exactly the plug-in and the data folder with the
 # tool and the page inside.
@@ -123,9 +124,8 @@ dist: windows tool page
 	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox.asi build/windows/harlequinox.asi
 	i686-w64-mingw32-strip --strip-all -o dist/windows/harlequinox/harlequinox.exe build/windows/harlequinox.exe
 	strip --strip-all -o dist/linux/harlequinox build/tool/harlequinox
-	build/tool/harlequinox default-config >dist/windows/harlequinox/config.lf
-	perl -pe 's/\n/\r\n/' dist/windows/harlequinox/config.lf >dist/windows/harlequinox/config.cfg
-	rm -f dist/windows/harlequinox/config.lf dist/harlequinox-windows.zip
+	build/tool/harlequinox default-config >dist/windows/harlequinox/config.cfg
+	rm -f dist/harlequinox-windows.zip
 	perl tools/players_readme.pl README.md >dist/windows/harlequinox/README.txt
 	cp build/page/settings.html dist/windows/harlequinox/settings.html
 	cd dist/windows && zip -q -X -D ../harlequinox-windows.zip $(PACKAGE_FILES)

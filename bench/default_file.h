@@ -7,13 +7,6 @@
 
 namespace bench {
 
-inline std::string DefaultFileText() {
-  std::string text;
-  for (char c : DefaultConfigText) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
-}
+inline std::string DefaultFileText() { return std::string(DefaultConfigFile); }
 
 }  // namespace bench

@@ -352,6 +352,27 @@ shown_as_same='s/^\(ok   game folder\): .*/\1/'
 same_as_linux "Windows tool: doctor of the folder of ${#long} characters" doctor "$short_long"
 shown_as_same=
 
+# Every config.cfg the Windows tool writes has the bytes of the shipped file
+# (which the plug-in writes too, checked above) for the same settings:
+# default-config, and unshare of the shipped file's code, printed and written.
+folder=$work/written-configs
+rm -rf "$folder"
+mkdir -p "$folder"
+status=0
+code=$("$linux_tool" share "$default_config" | head -n 1)
+(cd "$folder" && wine "$tool" default-config) >"$folder/default-config.cfg" || status=1
+(cd "$folder" && wine "$tool" unshare "$code") >"$folder/unshare.cfg" || status=1
+(cd "$folder" && wine "$tool" unshare "$code" --output unshare-output.cfg) || status=1
+for written in default-config.cfg unshare.cfg unshare-output.cfg; do
+  if cmp -s "$folder/$written" "$default_config"; then
+    echo "  PASS $written is the shipped config.cfg"
+  else
+    echo "  FAIL $written differs from the shipped config.cfg"
+    status=1
+  fi
+done
+result "Windows tool: the config.cfg it writes" $status
+
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

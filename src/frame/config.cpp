@@ -1,7 +1,5 @@
 #include "frame/config.h"
 
-#include <array>
-
 #include "frame/config_reader.h"
 #include "frame/file_limits.h"
 #include "platform/file_system.h"
@@ -13,22 +11,6 @@ namespace {
 
 constinit std::string DataFolder;
 constinit bool PathsKnown = false;
-
-// The default file as the plug-in writes it: CR LF line ends (the product
-// is a Windows program), no final line end. Built at compile time so that
-// it is written in one piece and nothing runs at load.
-constexpr size_t kDefaultFileSize =
-    DefaultConfigText.size() + config_text_checks::CountLineFeeds(DefaultConfigText);
-constexpr std::array<char, kDefaultFileSize> kDefaultFile = [] {
-  std::array<char, kDefaultFileSize> out{};
-  size_t n = 0;
-  for (char c : DefaultConfigText) {
-    if (c == '\n') out[n++] = '\r';
-    out[n++] = c;
-  }
-  return out;
-}();
-static_assert(std::string_view(kDefaultFile.data(), kDefaultFile.size()).ends_with("\r\nSlot = 8"));
 
 // Closes the file when it goes, whatever happens meanwhile.
 class File {
@@ -101,7 +83,7 @@ void WriteDefaultConfig() {
   if (ConfigPath.empty()) return;
   const File file(platform::CreateNewFile(ConfigPath.c_str()));
   if (!file) return;
-  platform::WriteTo(file.get(), kDefaultFile.data(), kDefaultFile.size());
+  platform::WriteTo(file.get(), DefaultConfigFile.data(), DefaultConfigFile.size());
 }
 
 void ReadConfig() {

@@ -34,5 +34,6 @@ enum class WholeFile {
 // before it, as reading line by line would. The file is closed even when
 // memory runs out.
 WholeFile ReadWholeFile(const char* path, size_t limit, std::string& bytes);
-// Writes DefaultConfigText to ConfigPath with CR LF line ends.
+// Writes DefaultConfigFile (the default text with CR LF line ends) to
+// ConfigPath.
 void WriteDefaultConfig();

@@ -408,3 +408,33 @@ static_assert(Line(DefaultConfigText, 104) == " ");
 static_assert(Line(DefaultConfigText, 1) == "# Palmshore Harlequinox Configuration #");
 static_assert(DefaultConfigText.ends_with("\nSlot = 8"));
 }  // namespace config_text_checks
+
+// Every config.cfg the project writes (the plug-in's default file, the
+// tool's default-config and unshare, the settings page's Save) ends its
+// lines as the shipped file does: CR LF, as Windows editors expect, and no
+// line end after the last line. `text` has LF line ends; each gets its CR.
+inline std::string WithFileLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + config_text_checks::CountLineFeeds(text));
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The default file's bytes as they are written, built at compile time so
+// that the plug-in writes them in one piece and nothing runs at load.
+inline constexpr auto kDefaultConfigFileBytes = [] {
+  std::array<char, DefaultConfigText.size() + config_text_checks::CountLineFeeds(DefaultConfigText)>
+      out{};
+  size_t n = 0;
+  for (char c : DefaultConfigText) {
+    if (c == '\n') out[n++] = '\r';
+    out[n++] = c;
+  }
+  return out;
+}();
+inline constexpr std::string_view DefaultConfigFile(kDefaultConfigFileBytes.data(),
+                                                    kDefaultConfigFileBytes.size());
+static_assert(DefaultConfigFile.ends_with("\r\nSlot = 8"));

@@ -178,6 +178,9 @@ TEST(ConfigFile, MissingFileIsWrittenWithCrLfThenRead) {
   std::string expected;
   for (char c : DefaultConfigText) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(FileBytes(DataFolder() / "config.cfg"), expected);
+  // The bytes the tool's default-config prints and every other writer of
+  // config.cfg writes for these settings.
+  EXPECT_EQ(expected, DefaultConfigFile);
   for (const ExpectedSetting& e : kDefaultFileValues) EXPECT_EQ(ValueOf(e.name), e.json) << e.name;
   for (const char* derived : {"ForcedVehicleSet", "MissionCustomSeedSet", "PickupsCustomSeedSet"})
     EXPECT_EQ(ValueOf(derived), "false") << derived;

@@ -193,6 +193,23 @@ class SettingsPage(unittest.TestCase):
         self.assertGreaterEqual(len(expected), 4)
         self.assertEqual(self.warnings(), expected)
 
+    def test_a_file_saved_as_utf16_or_with_cr_line_ends_says_so_first(self):
+        default_file = os.path.join(os.path.dirname(PAGE), "config.cfg")
+        with open(default_file, "rb") as f:
+            default_bytes = f.read()
+        fixtures = {
+            "unicode.cfg": default_bytes.decode().encode("utf-16"),
+            "mac.cfg": default_bytes.replace(b"\r\n", b"\r"),
+        }
+        for name, data in fixtures.items():
+            with self.subTest(fixture=name):
+                path = self.fixture(name, data)
+                self.open_file(path)
+                expected = [line.removeprefix(path + ":")
+                            for line in tool("config", path).stderr.decode().splitlines()]
+                self.assertTrue(expected[0].startswith("1: config.cfg "), expected[0])
+                self.assertEqual(self.warnings()[0], expected[0])
+
     def test_a_setting_without_effect_says_why(self):
         note = lambda key: self.driver.find_element(By.ID, "setting-%s-note" % key).text
         self.assertEqual(note("EnableCars"), "")

@@ -384,6 +384,58 @@ TEST_F(DoctorUnprivileged, UnreadableFilesAndAFolderThatCannotBeWritten) {
   }
 }
 
+// A config.cfg an editor saved in a form the plug-in reads otherwise fails
+// as the player's settings: Harlequinox runs, but not with them, and the
+// file's own words are not taken for what it does.
+TEST_F(Doctor, AConfigFileSavedInAnotherFormFailsAsTheSettings) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("MissionRandomizer = true\r\nAutosave = true\r\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const std::string says_utf16 =
+      "config.cfg:1: config.cfg is saved as UTF-16 (\"Unicode\" in some editors' list of "
+      "encodings): the plug-in reads it as every feature off; save it as UTF-8 or ANSI";
+  const struct {
+    const char* what;
+    std::string config;
+    std::string says;
+    bool executable = true;
+  } cases[] = {
+      {"UTF-16", utf16, says_utf16},
+      {"old Mac line ends", "MissionRandomizer = true\rAllowPlayerToDriveRCVehicles = false\r",
+       "config.cfg:1: config.cfg has old Mac line ends (CR only): the plug-in reads the whole "
+       "file as one line"},
+      // Another failure still says that Harlequinox will not run.
+      {"UTF-16 and no executable", utf16, says_utf16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    File(c.config, "harlequinox/config.cfg");
+    if (!c.executable) fs::remove(folder_ / "Game.EXE");
+    const Outcome o = Run();
+    EXPECT_EQ(o.status, 1) << o.out;
+    const std::vector<std::string> failed = LinesOf(o, "fail", "config");
+    ASSERT_EQ(failed.size(), 1u) << o.out;
+    EXPECT_TRUE(Has(failed[0], c.says)) << o.out;
+    EXPECT_FALSE(Has(o.out, "switches every feature off")) << o.out;
+    const std::string verdict = o.out.substr(o.out.rfind("\nHarlequinox ") + 1);
+    if (c.executable)
+      EXPECT_TRUE(
+          verdict.starts_with("Harlequinox will run, but not with the settings in "
+                              "config.cfg: " +
+                              c.says))
+          << verdict;
+    else
+      EXPECT_TRUE(verdict.starts_with("Harlequinox will not run: no .exe file")) << verdict;
+    const Outcome json = Run({"--json"});
+    EXPECT_TRUE(tool_test::JsonCheck::IsOneValue(json.out)) << json.out;
+    EXPECT_TRUE(Has(json.out, c.executable ? "\"will_run\": true" : "\"will_run\": false"))
+        << json.out;
+  }
+}
+
 TEST_F(Doctor, AFolderThatCannotBeReadOrAWrongCommandLine) {
   EXPECT_EQ(Harlequinox({"doctor", (folder_ / "missing").string()}).status, 1);
   EXPECT_EQ(Harlequinox({"doctor", "a", "b"}).status, 2);

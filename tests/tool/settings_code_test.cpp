@@ -36,7 +36,7 @@ TEST(SettingsCode, TheDefaultFileGivesAShortCodeAndComesBackAsItself) {
   EXPECT_EQ(code.rfind("HQX2-", 0), 0u) << code;
   const std::variant<std::string, CodeError> file =
       ConfigFileFor(std::get<SettingsState>(DecodeSettings(code)));
-  EXPECT_EQ(std::get<std::string>(file), DefaultConfigText);
+  EXPECT_EQ(std::get<std::string>(file), DefaultConfigFile);  // the plug-in's bytes, CR LF
   // Nothing at all (every setting initial) is short too.
   EXPECT_LE(Code("").size(), 40u);
 }

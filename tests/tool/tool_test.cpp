@@ -2,6 +2,7 @@
 // standard output and error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using tool_test::FileBytes;
 using tool_test::Outcome;
 
@@ -92,9 +94,27 @@ TEST_F(Tool, ConfigJsonFollowsTheReadingRules) {
 TEST_F(Tool, DefaultConfigIsTheDefaultTextAndReadsAsTheDefaultColumn) {
   const Outcome text = Harlequinox({"default-config"});
   ASSERT_EQ(text.status, 0);
-  EXPECT_EQ(text.out.size(), 4402u);
-  EXPECT_EQ(Fnv1a(text.out), 0x569A6CDAu);  // the shipped text, LF line ends, no final one
+  // The shipped text with CR LF line ends, as the plug-in writes it, and no
+  // final line end.
+  std::string lf = text.out;
+  std::erase(lf, '\r');
+  EXPECT_EQ(lf.size(), 4402u);
+  EXPECT_EQ(Fnv1a(lf), 0x569A6CDAu);
+  size_t line_ends = 0;
+  for (size_t i = 0; i < text.out.size(); ++i)
+    if (text.out[i] == '\n') line_ends += i > 0 && text.out[i - 1] == '\r';
+  EXPECT_EQ(line_ends, 174u);
+  EXPECT_EQ(text.out.size(), 4402u + 174u);
+  EXPECT_TRUE(text.out.ends_with("\r\nSlot = 8")) << "no line end after the last line";
   EXPECT_EQ(text.err, "");
+
+  // Every config.cfg the tool writes has these bytes for these settings.
+  const std::string shared = Harlequinox({"share", File(text.out, "default.cfg")}).out;
+  const std::string code = shared.substr(0, shared.find('\n'));
+  EXPECT_EQ(Harlequinox({"unshare", code}).out, text.out);
+  const std::string written = (folder_ / "unshared.cfg").string();
+  ASSERT_EQ(Harlequinox({"unshare", code, "--output", written}).status, 0);
+  EXPECT_EQ(FileBytes(written), text.out);
 
   const Outcome json = Harlequinox({"config", File(text.out), "--json"});
   ASSERT_EQ(json.status, 0);
@@ -138,15 +158,15 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
       "Slot=8\n"                    // 4
       "Slot = 12\n"                 // 5
       "ForcedVehicleID = 300\n"     // 6
-      "ForcedVehicleID = 0\n"       // 7: 0 is "off", nothing to say
-      "ForcedVehicleID = 200\n"     // 8: a vehicle is forced
+      "ForcedVehicleID = 0\n"       // 7: 0 is "off", but this undoes line 6
+      "ForcedVehicleID = 200\n"     // 8: a vehicle is forced, undoing line 7
       "ForcedVehicleID = 0\n"       // 9: ...which no longer forces it
       "AllowTearGas = false\n"      // 10
       "  # AllowTearGas = true\n"   // 11: the last line naming it
       "ForcedMission = 80\n"        // 12
       "Foo = 3\n"                   // 13: nothing close to suggest
       "enablecars = true\n"         // 14
-      "Slot = 4");                  // 15: fine
+      "Slot = 4");                  // 15: undoes line 5
   const Outcome run = Harlequinox({"config", path});
   EXPECT_EQ(run.status, 0) << "warnings do not fail the command";
   const std::vector<std::pair<int, std::string>> expected = {
@@ -157,11 +177,14 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
       {4, "\"Slot\" takes no number from this line"},
       {5, "\"Slot\" = 12 is not a save slot (1 to 8) and reads as 8"},
       {6, "\"ForcedVehicleID\" = 300 is not a vehicle model"},
+      {7, "this line sets \"ForcedVehicleID\" to 0, though line 6 set it to 300"},
+      {8, "this line sets \"ForcedVehicleID\" to 200, though line 7 set it to 0"},
       {9, "\"ForcedVehicleID\" = 0 is not a vehicle model (130 to 236): no vehicle is forced"},
       {11, "starts with \"#\" but still sets \"AllowTearGas\" (to true)"},
       {12, "\"ForcedMission\" = 80 is not a mission"},
       {13, "\"Foo\" is not a setting; the line sets nothing"},
       {14, "\"enablecars\" is not a setting; the line sets nothing; did you mean \"EnableCars\"?"},
+      {15, "this line sets \"Slot\" to 4, though line 5 set it to 8"},
   };
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), expected.size()) << run.err;
@@ -170,7 +193,7 @@ TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
     EXPECT_TRUE(lines[i].starts_with(prefix)) << lines[i];
     EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
   }
-  EXPECT_EQ(lines[8], path + ":13: \"Foo\" is not a setting; the line sets nothing");
+  EXPECT_EQ(lines[10], path + ":13: \"Foo\" is not a setting; the line sets nothing");
   EXPECT_NE(run.out.find("\nSlot = 4\n"), std::string::npos);
 }
 
@@ -194,13 +217,13 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
       "this line has typographic quotes (\xE2\x80\x9C or \xE2\x80\x9D), as a word processor or "
       "phone types them; the plug-in does not take them for quotes, so \"MissionCustomSeed\" "
       "reads as ";
+  // The earlier line was most likely added, and this one left as the
+  // default file has it: this one is the line to change.
   const auto empty_seed = [](const std::string& key, const std::string& given,
-                             const std::string& effect) {
+                             const std::string& effect, const std::string& advice) {
     return "an empty \"" + key + "\" does not mean a random seed here: " + given +
            " already gave it a text, and once a seed text is given the plug-in keeps a custom " +
-           "seed to the end of the file, so the empty text is the seed (" + effect +
-           "); for a random seed, take \"" + key + "\" out of line 1 and of any other line " +
-           "above this one that gives it a text";
+           "seed to the end of the file, so the empty text is the seed (" + effect + "); " + advice;
   };
   const struct {
     std::string line;
@@ -257,13 +280,23 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
       {"MissionCustomSeed = \"race\"", ""},
       // An empty text after a given one is not the random seed it looks like.
       {"MissionCustomSeed = \"race 1\"\nMissionCustomSeed = \"\"",
-       empty_seed("MissionCustomSeed", "line 1", "the same mission order in every new game"), 2},
+       empty_seed("MissionCustomSeed", "line 1", "the same mission order in every new game",
+                  "change this line to the text you want, such as MissionCustomSeed = \"race 1\" "
+                  "for the text of line 1"),
+       2},
+      // No example where the earlier text would not read back as itself.
+      {"MissionCustomSeed = \"Slot\"\nMissionCustomSeed = \"\"",
+       empty_seed("MissionCustomSeed", "line 1", "the same mission order in every new game",
+                  "change this line to the text you want"),
+       2},
       {"# PickupsCustomSeed = \"old\"\n\nPickupsCustomSeed = \"\" # random",
        empty_seed("PickupsCustomSeed", "line 1, though it starts with \"#\",",
-                  "the same pickups every game"),
+                  "the same pickups every game",
+                  "for a random seed, take \"PickupsCustomSeed\" out of line 1 (\"#\" does not "
+                  "keep a line from setting a key); for a seed text, change this line to the text "
+                  "you want"),
        3},
       {"MissionCustomSeed = \"\"\nMissionCustomSeed = \"\"", ""},
-      {"MissionCustomSeed = \"a\"\nMissionCustomSeed = \"b\"", ""},
       {"PickupsCustomSeed = \"a\"\nMissionCustomSeed = \"\"", ""},  // each text its own
       // An empty text in a comment has the comment's warning alone.
       {"MissionCustomSeed = \"a\"\n# MissionCustomSeed = \"\"",
@@ -278,6 +311,162 @@ TEST_F(Tool, WarnsAboutSwitchesAndTextsThatReadOtherwiseThanTheyLook) {
     EXPECT_EQ(run.err,
               c.warning.empty() ? "" : path + ":" + std::to_string(c.at) + ": " + c.warning + "\n")
         << c.line;
+  }
+}
+
+// `text` (ASCII) as an editor saves it in UTF-16.
+std::string Utf16(std::string_view text, bool big_endian, bool mark) {
+  std::string out = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char c : text) {
+    out += big_endian ? '\0' : c;
+    out += big_endian ? c : '\0';
+  }
+  return out;
+}
+
+std::string Replaced(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+// Files as editors save them: where that makes the plug-in read them
+// otherwise than the editor shows them, the first warning says so, and
+// --strict fails; where it does not, nothing is said.
+TEST_F(Tool, ConfigNamesHowAnEditorSavedTheFileFirst) {
+  const std::string utf16 =
+      "config.cfg is saved as UTF-16 (\"Unicode\" in some editors' list of encodings): the "
+      "plug-in reads it as every feature off; save it as UTF-8 or ANSI";
+  const std::string utf16_big =
+      "config.cfg is saved as UTF-16 big-endian (\"Unicode\" in some editors' list of "
+      "encodings): the plug-in reads it as every feature off; save it as UTF-8 or ANSI";
+  const std::string mac =
+      "config.cfg has old Mac line ends (CR only): the plug-in reads the whole file as one line, "
+      "so every switch it names takes the same value; change its line ends to Windows ones (CR "
+      "LF) in your editor, or delete the file to get the default one at the next start";
+  const std::string one_mac_line =
+      "config.cfg has an old Mac line end (CR only) inside this line: an editor shows a line end "
+      "there, but the plug-in reads on to the next line end of the file as one line; change the "
+      "line ends to Windows ones (CR LF) in your editor";
+  const std::string zero =
+      "config.cfg holds zero bytes (NUL), the first on this line, which editors do not show or "
+      "show as blanks: a key name, a \"true\", a number or a text with one inside reads "
+      "otherwise than it looks; type the lines that hold them again, or delete the file to get "
+      "the default one at the next start";
+  const std::string mark =
+      "config.cfg starts with a UTF-8 byte-order mark (three bytes an editor saves before the "
+      "text and does not show), and the plug-in reads them as part of line 1, so that line reads "
+      "otherwise than it looks; start the file with a line that names no key, such as a blank "
+      "line, or save it as UTF-8 without the mark";
+  const std::string defaults(DefaultConfigText);
+  const struct {
+    const char* what;
+    std::string bytes;
+    int line;            // of the first warning; 0: no warning at all
+    std::string first;   // the first warning
+    bool alone = false;  // and no other
+  } cases[] = {
+      {"UTF-16 with a mark", Utf16(defaults, false, true), 1, utf16, true},
+      {"UTF-16 big-endian with a mark", Utf16(defaults, true, true), 1, utf16_big, true},
+      {"UTF-16 without a mark", Utf16(defaults, false, false), 1, utf16, true},
+      {"UTF-16 big-endian without a mark", Utf16("Autosave = true\r\n", true, false), 1, utf16_big,
+       true},
+      {"CR line ends", Replaced(defaults, '\n', '\r'), 1, mac},
+      {"one CR line end among LF",
+       "Autosave = true\nPizzaBoy = false\rCutsceneRandomizer = true\nSlot = 3\n", 2, one_mac_line},
+      {"a CR that changes nothing", "Autosave = true\r", 0, ""},
+      {"a zero byte inside \"true\"", "Slot = 3\nAutosave = tr\0ue\n"s, 2, zero},
+      {"a zero byte before a number",
+       "Slot = \0"
+       "3\n"s,
+       1, zero},
+      {"a zero byte inside a text", "MissionCustomSeed = \"race\0\"\n"s, 1, zero, true},
+      {"zero bytes that change nothing", "# \0\0\nAutosave = true \0\n"s, 0, ""},
+      {"a byte-order mark before an unquoted text",
+       "\xEF\xBB\xBF"
+       "MissionCustomSeed = race\nAutosave = true\n",
+       1, mark},
+      // The mark before a line that reads the same with or without it: the
+      // warnings are about the line as an editor shows it.
+      {"a byte-order mark before a comment", "\xEF\xBB\xBF# settings\nAutosave = true\n", 0, ""},
+      {"a byte-order mark before a misspelt key",
+       "\xEF\xBB\xBF"
+       "Autosav = true\n",
+       1, "\"Autosav\" is not a setting; the line sets nothing; did you mean \"Autosave\"?", true},
+      {"a byte-order mark before a comment that sets a key", "\xEF\xBB\xBF# Autosave = true\n", 1,
+       "this line starts with \"#\" but still sets \"Autosave\" (to true): every line that names "
+       "a key sets it, and this is the last one",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File(c.bytes);
+    const Outcome run = Harlequinox({"config", path});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = Lines(run.err);
+    if (c.line == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(Harlequinox({"config", path, "--strict"}).status, 0);
+      continue;
+    }
+    EXPECT_EQ(lines.empty() ? "(no warning)" : lines[0],
+              path + ":" + std::to_string(c.line) + ": " + c.first);
+    if (c.alone) {
+      EXPECT_EQ(lines.size(), 1u) << run.err;
+    }
+    EXPECT_EQ(Harlequinox({"config", path, "--strict"}).status, 1);
+    const Outcome json = Harlequinox({"config", path, "--json"});
+    EXPECT_NE(json.out.find("\"warnings\": [\n    {\"line\": " + std::to_string(c.line) +
+                            ", \"message\": " + QuotedText(c.first) + "}"),
+              std::string::npos)
+        << json.out;
+  }
+}
+
+// Two lines that disagree about a setting: the later one wins, so it is the
+// one warned about, naming the line it undoes.
+TEST_F(Tool, WarnsWhereALaterLineUndoesAnEarlierOne) {
+  const auto undoes = [](const std::string& key, const std::string& value, int earlier,
+                         const std::string& earlier_value) {
+    return "this line sets \"" + key + "\" to " + value + ", though line " +
+           std::to_string(earlier) + " set it to " + earlier_value +
+           ": the last line that names a key wins; delete the line you do not mean";
+  };
+  const struct {
+    std::string text;
+    std::vector<std::pair<int, std::string>> expected;
+  } cases[] = {
+      {"PizzaBoy = true\nPizzaBoy = false", {{2, undoes("PizzaBoy", "false", 1, "true")}}},
+      {"Slot = 3\n\nSlot = 5", {{3, undoes("Slot", "5", 1, "3")}}},
+      {"ForcedMission = 5\nForcedMission = 0", {{2, undoes("ForcedMission", "0", 1, "5")}}},
+      {"MissionCustomSeed = \"a\"\nMissionCustomSeed = \"b\"",
+       {{2, undoes("MissionCustomSeed", "\"b\"", 1, "\"a\"")}}},
+      // The nearest earlier line is named; a key set in passing counts.
+      {"Autosave = true\nAutosave = true\nAutosave = false",
+       {{3, undoes("Autosave", "false", 2, "true")}}},
+      {"EnableRC = false\nRandomizeRCVehicles = true EnableRC",
+       {{2, undoes("EnableRC", "true", 1, "false")}}},
+      // Lines that agree, lines that set nothing, and comments, which the
+      // player does not take for settings (the last of them has its own
+      // warning).
+      {"PizzaBoy = true\nPizzaBoy = true # again", {}},
+      {"Slot = 3\nSlot = eight",
+       {{2,
+         "\"Slot\" takes no number from this line (write \"Slot = 8\", with blanks around "
+         "\"=\"); it stays 3"}}},
+      {"# PizzaBoy = false\nPizzaBoy = true", {}},
+      {"PizzaBoy = true\n# PizzaBoy off for now\nPizzaBoy = true", {}},
+      // A line with a warning about the key says enough.
+      {"PizzaBoy = true\nPizzaBoy = True",
+       {{2, "\"PizzaBoy\" reads as false: only \"true\" in lower case switches it on"}}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = File(c.text + "\n");
+    const Outcome run = Harlequinox({"config", path});
+    EXPECT_EQ(run.status, 0);
+    std::string expected;
+    for (const auto& [line, message] : c.expected)
+      expected += path + ":" + std::to_string(line) + ": " + message + "\n";
+    EXPECT_EQ(run.err, expected) << c.text;
   }
 }
 
@@ -355,7 +544,10 @@ TEST_F(Tool, WarnsAboutTrafficSettingsThatCannotTakeEffect) {
        {}},
       {"RandomizeScriptedCopCars = false\nRandomizeRoadblocks = false\n", {}},
       // Forcing stops with 0 or any value that is not a vehicle model.
-      {"ForcedVehicleID = 130\nForcedVehicleID = 236\n", {}},
+      {"ForcedVehicleID = 130\nForcedVehicleID = 236\n",
+       {{2,
+         "this line sets \"ForcedVehicleID\" to 236, though line 1 set it to 130: the last line "
+         "that names a key wins; delete the line you do not mean"}}},
       {"ForcedVehicleID = 200\nForcedVehicleID = -5\n",
        {{2, "\"ForcedVehicleID\" = -5 is not a vehicle model (130 to 236): no vehicle is forced"}}},
   };
@@ -417,6 +609,33 @@ TEST_F(Tool, JsonTextsKeepCharactersAndEscapeOtherBytes) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(JsonValue(run.out, "MissionCustomSeed"),
             "\"back\\\\slash\\u0009tab\\u0001\\u00FF caf\xC3\xA9\"");
+}
+
+// A path in a message reads as the player typed it, backslashes and all;
+// only what a console cannot show is written \u00XX.
+TEST_F(Tool, MessagesShowPathsAsTheCharactersTheyAre) {
+  EXPECT_EQ(QuotedName("harlequinox\\config.cfg"), "\"harlequinox\\config.cfg\"");
+  EXPECT_EQ(QuotedName("a\"b caf\xC3\xA9\t\xFF"), "\"a\"b caf\xC3\xA9\\u0009\\u00FF\"");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"config", "harlequinox\\config.cfg"},
+       "harlequinox config: cannot read \"harlequinox\\config.cfg\": No such file or directory\n"},
+      {{"config", "dossier\\caf\xC3\xA9\x01.cfg"},
+       "harlequinox config: cannot read \"dossier\\caf\xC3\xA9\\u0001.cfg\": No such file or "
+       "directory\n"},
+      {{"doctor", "C:\\Games\\The Game"},
+       "harlequinox doctor: cannot read the folder \"C:\\Games\\The Game\": No such file or "
+       "directory\n"},
+      {{"unshare", "HQX1-0000", "D:\\race.cfg"},
+       "harlequinox unshare: more than one CODE: \"D:\\race.cfg\"\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox(c.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << testing::PrintToString(c.args);
+  }
 }
 
 TEST_F(Tool, ExitStatusesAndHelp) {

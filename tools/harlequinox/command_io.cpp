@@ -178,7 +178,7 @@ std::optional<int> ParseFileArguments(const char* command, int argc, char** argv
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return UsageError(command, "unknown option " + std::string(arg), usage);
     } else if (out.path != nullptr) {
-      return UsageError(command, "more than one FILE: " + QuotedText(arg), usage);
+      return UsageError(command, "more than one FILE: " + QuotedName(arg), usage);
     } else {
       out.path = argv[i];
     }
@@ -239,9 +239,9 @@ std::optional<std::string> ReadWholeFile(const char* command, const char* path,
   const ReadFailure& failure = std::get<ReadFailure>(read);
   if (failure.too_large)
     std::fprintf(stderr, "harlequinox %s: %s %s: give the path of a %s\n", command,
-                 QuotedText(path).c_str(), TooLargeText(kind).c_str(), kind.name);
+                 QuotedName(path).c_str(), TooLargeText(kind).c_str(), kind.name);
   else
-    std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedText(path).c_str(),
+    std::fprintf(stderr, "harlequinox %s: cannot read %s: %s\n", command, QuotedName(path).c_str(),
                  failure.reason.c_str());
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,16 +141,168 @@ std::optional<std::string_view> NearestKey(std::string_view word) {
   return best;
 }
 
+// A text that fits between the quotes of a line as it is: no control
+// character, and no key name, which would set that key too.
+bool IsWritableText(std::string_view text) {
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }))
+    return false;
+  return std::none_of(SettingKeys.begin(), SettingKeys.end(), [&](const SettingKey& key) {
+    return text.find(key.name) != std::string_view::npos;
+  });
+}
+
 bool NamesATextKey(std::string_view line) {
   return std::any_of(SettingKeys.begin(), SettingKeys.end(), [&](const SettingKey& key) {
     return key.type == SettingType::kText && line.find(key.name) != std::string_view::npos;
   });
 }
 
+// ---- How an editor saved the file
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Every value the reader leaves, the derived ones included, as text.
+std::vector<std::string> ReadingOf(std::string_view bytes) {
+  ResetSettings();
+  ReadConfigText(bytes);
+  std::vector<std::string> values;
+  values.reserve(kSettingCount + 3);
+  for (const SettingKey& key : SettingKeys) values.push_back(SettingValueText(key));
+  for (bool derived : {TrafficConfig.ForcedVehicleSet, MissionConfig.MissionCustomSeedSet,
+                       PickupConfig.PickupsCustomSeedSet})
+    values.emplace_back(derived ? "set" : "not set");
+  return values;
+}
+
+enum class Utf16 { kNo, kLittleEndian, kBigEndian };
+
+// UTF-16 by its byte-order mark, or plainly so without one: in most pairs of
+// bytes a zero on one side (the high byte of an ASCII character) and hardly
+// ever on the other.
+Utf16 Utf16Form(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return Utf16::kLittleEndian;
+  if (bytes.starts_with("\xFE\xFF")) return Utf16::kBigEndian;
+  constexpr size_t kPairsLookedAt = 4096;
+  const size_t pairs = std::min(bytes.size() / 2, kPairsLookedAt);
+  size_t zero_second = 0, zero_first = 0;
+  for (size_t i = 0; i < pairs; ++i) {
+    const bool first = bytes[2 * i] == '\0', second = bytes[2 * i + 1] == '\0';
+    zero_second += second && !first;
+    zero_first += first && !second;
+  }
+  const auto plainly = [&](size_t mostly, size_t hardly) {
+    return mostly >= 2 && mostly * 2 >= pairs && hardly * 8 <= mostly;
+  };
+  if (plainly(zero_second, zero_first)) return Utf16::kLittleEndian;
+  if (plainly(zero_first, zero_second)) return Utf16::kBigEndian;
+  return Utf16::kNo;
+}
+
+bool IsLoneCarriageReturn(std::string_view bytes, size_t i) {
+  return bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+}
+
+// The line (numbered from 1) that holds byte `at`.
+size_t LineOfByte(std::string_view bytes, size_t at) {
+  return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+}
+
+template <typename Change>
+std::string EachByte(std::string_view bytes, Change change) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) change(out, i);
+  return out;
+}
+
+// What editors do that the plug-in's reader does not see: each way named
+// once, before any other warning, where it makes the file read otherwise
+// than an editor shows it. UTF-16 always does: no line of it reads as text.
+std::vector<ConfigWarning> HowSavedWarnings(std::string_view bytes) {
+  const Utf16 utf16 = Utf16Form(bytes);
+  const size_t first_zero = bytes.find('\0');
+  size_t lone_returns = 0, first_lone_return = std::string_view::npos;
+  for (size_t i = bytes.find('\r'); i != std::string_view::npos; i = bytes.find('\r', i + 1))
+    if (IsLoneCarriageReturn(bytes, i)) {
+      if (lone_returns++ == 0) first_lone_return = i;
+    }
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  if (utf16 == Utf16::kNo && first_zero == std::string_view::npos && lone_returns == 0 && !marked)
+    return {};
+
+  std::vector<ConfigWarning> warnings;
+  const auto add = [&](size_t line, std::string message) {
+    warnings.push_back({line, std::move(message), true});
+  };
+  const std::vector<std::string> as_read = ReadingOf(bytes);
+  if (utf16 != Utf16::kNo) {
+    const bool nothing_read = as_read == ReadingOf({});
+    add(1, std::string("config.cfg is saved as UTF-16") +
+               (utf16 == Utf16::kBigEndian ? " big-endian" : "") +
+               " (\"Unicode\" in some editors' list of encodings): the plug-in " +
+               (nothing_read ? "reads it as every feature off"
+                             : "does not read its lines as they are written") +
+               "; save it as UTF-8 or ANSI");
+    return warnings;
+  }
+  if (marked && ReadingOf(bytes.substr(kUtf8Mark.size())) != as_read)
+    add(1,
+        "config.cfg starts with a UTF-8 byte-order mark (three bytes an editor saves before the "
+        "text and does not show), and the plug-in reads them as part of line 1, so that line reads "
+        "otherwise than it looks; start the file with a line that names no key, such as a blank "
+        "line, or save it as UTF-8 without the mark");
+  if (lone_returns != 0) {
+    const std::string split = EachByte(bytes, [&](std::string& out, size_t i) {
+      out += IsLoneCarriageReturn(bytes, i) ? '\n' : bytes[i];
+    });
+    if (ReadingOf(split) != as_read) {
+      if (bytes.find('\n') == std::string_view::npos)
+        add(1,
+            "config.cfg has old Mac line ends (CR only): the plug-in reads the whole file as one "
+            "line, so every switch it names takes the same value; change its line ends to "
+            "Windows ones (CR LF) in your editor, or delete the file to get the default one at "
+            "the next start");
+      else
+        add(LineOfByte(bytes, first_lone_return),
+            "config.cfg has " +
+                (lone_returns == 1
+                     ? std::string("an old Mac line end (CR only)")
+                     : std::to_string(lone_returns) + " old Mac line ends (CR only), the first") +
+                " inside this line: an editor shows a line end there, but the plug-in reads on "
+                "to the next line end of the file as one line; change the line ends to Windows "
+                "ones (CR LF) in your editor");
+    }
+  }
+  if (first_zero != std::string_view::npos) {
+    const std::string removed = EachByte(bytes, [&](std::string& out, size_t i) {
+      if (bytes[i] != '\0') out += bytes[i];
+    });
+    const std::string blank = EachByte(
+        bytes, [&](std::string& out, size_t i) { out += bytes[i] == '\0' ? ' ' : bytes[i]; });
+    if (ReadingOf(removed) != as_read || ReadingOf(blank) != as_read)
+      add(LineOfByte(bytes, first_zero),
+          "config.cfg holds zero bytes (NUL), the first on this line, which editors do not show "
+          "or show as blanks: a key name, a \"true\", a number or a text with one inside reads "
+          "otherwise than it looks; type the lines that hold them again, or delete the file to "
+          "get the default one at the next start");
+  }
+  return warnings;
+}
+
+// Line 1 as an editor shows it, which the warnings about lines judge: a
+// UTF-8 byte-order mark is not part of it (where the mark changes what the
+// plug-in reads, HowSavedWarnings says so).
+std::string_view Shown(size_t line_number, std::string_view line) {
+  if (line_number == 1 && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+  return line;
+}
+
 class Explainer final : public ConfigObserver {
  public:
   void KeyMatched(size_t line_number, std::string_view line, const SettingKey& key,
                   std::optional<int32_t> number) override {
+    line = Shown(line_number, line);
     const std::string name = Quoted(key.name);
     const bool comment = LooksLikeComment(line);
     // An integer line that yields no number leaves the setting as an
@@ -169,7 +322,8 @@ class Explainer final : public ConfigObserver {
           if (!comment && !NamesATextKey(line))
             Add(line_number,
                 name + " takes no number from this line (write \"" + std::string(key.name) +
-                    " = 8\", with blanks around \"=\"); it stays " + std::to_string(*key.integer));
+                    " = 8\", with blanks around \"=\"); it stays " + std::to_string(*key.integer),
+                &key);
           break;
         }
         CheckNumber(line_number, key, name, *number);
@@ -180,6 +334,7 @@ class Explainer final : public ConfigObserver {
   }
 
   void LineRead(size_t line_number, std::string_view line, int keys_matched) override {
+    line = Shown(line_number, line);
     std::vector<LineKey> keys;
     keys.swap(line_keys_);
     if (keys_matched != 0) {
@@ -191,8 +346,10 @@ class Explainer final : public ConfigObserver {
           CheckEmptySeed(line_number, *k.key);
         }
         if (!k.key->text->empty())
-          last_text_[&*k.key - SettingKeys.data()] = {line_number, comment};
+          last_text_[&*k.key - SettingKeys.data()] = {line_number, comment, *k.key->text};
       }
+      if (!comment) CheckOverrides(line_number, keys);
+      warned_.clear();
       return;
     }
     const std::optional<std::string_view> word = AssignedWord(line);
@@ -232,7 +389,12 @@ class Explainer final : public ConfigObserver {
     bool set;  // false for an integer key the line gives no number
   };
 
-  void Add(size_t line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+  // `about`: the key a warning of the line being read is about, which the
+  // warning about an earlier line then leaves out.
+  void Add(size_t line, std::string message, const SettingKey* about = nullptr) {
+    diagnostics_.push_back({line, std::move(message)});
+    if (about != nullptr) warned_.push_back(about);
+  }
 
   size_t LastLineOf(const bool* setting) const {
     for (size_t i = 0; i < SettingKeys.size(); ++i)
@@ -246,7 +408,7 @@ class Explainer final : public ConfigObserver {
                    const std::string& name, bool comment) {
     const std::string write_on = "write \"" + std::string(key.name) + " = true\"";
     if (!*key.boolean && ContainsIgnoringCase(line, "true")) {
-      Add(line_number, name + " reads as false: only \"true\" in lower case switches it on");
+      Add(line_number, name + " reads as false: only \"true\" in lower case switches it on", &key);
       return;
     }
     // The warning about comments covers those; a switch named inside a
@@ -254,18 +416,24 @@ class Explainer final : public ConfigObserver {
     if (comment || (NamesATextKey(line) && line.find('"') != std::string_view::npos)) return;
     const std::string_view word = ValueWord(line, key.name);
     if (!*key.boolean && MeansOn(word)) {
-      Add(line_number, name + " reads as false: only the word \"true\" switches a setting on, \"" +
-                           std::string(word) + "\" does not; " + write_on);
+      Add(line_number,
+          name + " reads as false: only the word \"true\" switches a setting on, \"" +
+              std::string(word) + "\" does not; " + write_on,
+          &key);
     } else if (!*key.boolean && IsMisspeltTrue(word)) {
-      Add(line_number, name + " reads as false: \"" + std::string(word) +
-                           "\" is not \"true\", so the setting is off; " + write_on);
+      Add(line_number,
+          name + " reads as false: \"" + std::string(word) +
+              "\" is not \"true\", so the setting is off; " + write_on,
+          &key);
     } else if (*key.boolean && word != "true" &&
                (ContainsIgnoringCase(line, "false") || MeansOff(word))) {
       const std::string off = MeansOff(word) ? std::string(word) : "false";
-      Add(line_number, name + " reads as true: the line holds \"true\" as well as \"" + off +
-                           "\", and \"true\" anywhere on a line switches it on, even after "
-                           "\"#\"; to switch it off, write \"" +
-                           std::string(key.name) + " = false\" with no \"true\" on the line");
+      Add(line_number,
+          name + " reads as true: the line holds \"true\" as well as \"" + off +
+              "\", and \"true\" anywhere on a line switches it on, even after "
+              "\"#\"; to switch it off, write \"" +
+              std::string(key.name) + " = false\" with no \"true\" on the line",
+          &key);
     }
   }
 
@@ -283,9 +451,10 @@ class Explainer final : public ConfigObserver {
           "them; the "
           "plug-in does not take them for quotes, so " +
               name + " reads as " + QuotedText(text) +
-              "; type the quotes again as plain double quotes (\")");
+              "; type the quotes again as plain double quotes (\")",
+          &key);
     } else if (!quoted) {
-      Add(line_number, UnquotedMessage(line, key));
+      Add(line_number, UnquotedMessage(line, key), &key);
     }
     // Without quotes the whole line is the text, said already; a key name
     // after the text key's own still sets that key, as it would in quotes.
@@ -293,31 +462,65 @@ class Explainer final : public ConfigObserver {
     for (const LineKey& other : line_keys) {
       if (other.key == &key || !other.set || text.find(other.key->name) == std::string::npos)
         continue;
-      Add(line_number, "the text of " + name + ", " + QuotedText(text) + ", holds the key name " +
-                           Quoted(other.key->name) + ", so this line sets " +
-                           Quoted(other.key->name) + " too (to " + SettingValueText(*other.key) +
-                           "): every line that names a key sets it; choose a text without a "
-                           "key's name");
+      Add(line_number,
+          "the text of " + name + ", " + QuotedText(text) + ", holds the key name " +
+              Quoted(other.key->name) + ", so this line sets " + Quoted(other.key->name) +
+              " too (to " + SettingValueText(*other.key) +
+              "): every line that names a key sets it; choose a text without a "
+              "key's name",
+          other.key);
     }
   }
 
   // A seed text once given stays a custom seed: the reader never clears
   // the flag it sets after a line with a text, so a later empty text is the
   // seed itself (the same every game), not the random seed it is meant as.
+  // The player most likely added the earlier line and left this one, which
+  // the default file has, as it was: this line is the one to change.
   void CheckEmptySeed(size_t line_number, const SettingKey& key) {
-    const LastLine& given = last_text_[&key - SettingKeys.data()];
+    const GivenText& given = last_text_[&key - SettingKeys.data()];
     if (!key.text->empty() || given.line == 0) return;
     const bool mission = key.text == &MissionConfig.MissionCustomSeed;
     const std::string name = Quoted(key.name);
     const std::string earlier = "line " + std::to_string(given.line);
+    std::string advice;
+    if (given.comment)
+      advice = "for a random seed, take " + name + " out of " + earlier +
+               " (\"#\" does not keep a line from setting a key); for a seed text, change this "
+               "line to the text you want";
+    else if (IsWritableText(given.text))
+      advice = "change this line to the text you want, such as " + std::string(key.name) + " = \"" +
+               given.text + "\" for the text of " + earlier;
+    else
+      advice = "change this line to the text you want";
     Add(line_number,
         "an empty " + name + " does not mean a random seed here: " + earlier +
             (given.comment ? ", though it starts with \"#\"," : "") +
             " already gave it a text, and once a seed text is given the plug-in keeps a custom "
             "seed to the end of the file, so the empty text is the seed (" +
             (mission ? "the same mission order in every new game" : "the same pickups every game") +
-            "); for a random seed, take " + name + " out of " + earlier +
-            " and of any other line above this one that gives it a text");
+            "); " + advice,
+        &key);
+  }
+
+  // Lines that disagree about a setting: the later one wins, while the
+  // player may be changing the earlier one. A line starting with "#" is
+  // neither (the last of them has a warning of its own), and a line already
+  // warned about the key says enough.
+  void CheckOverrides(size_t line_number, const std::vector<LineKey>& keys) {
+    for (const LineKey& k : keys) {
+      if (!k.set) continue;
+      Setter& earlier = setters_[k.key - SettingKeys.data()];
+      std::string value = SettingValueText(*k.key);
+      if (earlier.line != 0 && earlier.value != value &&
+          std::find(warned_.begin(), warned_.end(), k.key) == warned_.end())
+        Add(line_number, "this line sets " + Quoted(k.key->name) + " to " + value +
+                             ", though line " + std::to_string(earlier.line) + " set it to " +
+                             earlier.value +
+                             ": the last line that names a key wins; delete the line you do not "
+                             "mean");
+      earlier = {line_number, std::move(value)};
+    }
   }
 
   static std::string UnquotedMessage(std::string_view line, const SettingKey& key) {
@@ -362,17 +565,18 @@ class Explainer final : public ConfigObserver {
     const std::string shown = name + " = " + std::to_string(value);
     if (key.integer == &AutosaveConfig.Slot) {
       if (value < 1 || value > 8)
-        Add(line_number, shown + " is not a save slot (1 to 8) and reads as 8");
+        Add(line_number, shown + " is not a save slot (1 to 8) and reads as 8", &key);
     } else if (key.integer == &TrafficConfig.ForcedVehicleID) {
       // Traffic forces a vehicle only while the value is a vehicle model;
       // 0 is the way to say "none", worth a word only when it undoes an
       // earlier line that forced one.
       const bool valid = value >= 130 && value <= 236;
       if (!valid && (value != 0 || TrafficConfig.ForcedVehicleSet))
-        Add(line_number, shown + " is not a vehicle model (130 to 236): no vehicle is forced");
+        Add(line_number, shown + " is not a vehicle model (130 to 236): no vehicle is forced",
+            &key);
     } else if (key.integer == &MissionConfig.ForcedMission) {
       if (value != 0 && (value < 2 || value > 74))
-        Add(line_number, shown + " is not a mission (2 to 74): the mission order is used");
+        Add(line_number, shown + " is not a mission (2 to 74): the mission order is used", &key);
     }
   }
 
@@ -380,9 +584,20 @@ class Explainer final : public ConfigObserver {
     size_t line = 0;
     bool comment = false;
   };
+  struct GivenText {
+    size_t line = 0;
+    bool comment = false;
+    std::string text;
+  };
+  struct Setter {
+    size_t line = 0;
+    std::string value;  // as SettingValueText gives it
+  };
   std::array<LastLine, kSettingCount> last_{};
-  std::array<LastLine, kSettingCount> last_text_{};  // last line that left a text not empty
-  std::array<size_t, kSettingCount> last_true_{};    // last line that set a boolean true
+  std::array<GivenText, kSettingCount> last_text_{};  // last line that left a text not empty
+  std::array<size_t, kSettingCount> last_true_{};     // last line that set a boolean true
+  std::array<Setter, kSettingCount> setters_{};       // last line not starting with "#" to set it
+  std::vector<const SettingKey*> warned_;             // keys warned about on the line being read
   std::vector<LineKey> line_keys_;
   std::vector<ConfigWarning> diagnostics_;
 };
@@ -402,8 +617,12 @@ std::string SettingValueText(const SettingKey& key) {
 }
 
 std::vector<ConfigWarning> ExplainConfig(std::string_view bytes) {
+  std::vector<ConfigWarning> warnings = HowSavedWarnings(bytes);
   ResetSettings();
   Explainer explainer;
   ReadConfigText(bytes, &explainer);
-  return explainer.Finish();
+  std::vector<ConfigWarning> lines = explainer.Finish();
+  warnings.insert(warnings.end(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+  return warnings;
 }

@@ -1,5 +1,5 @@
-// harlequinox default-config: the default file, exactly as the plug-in's
-// text (LF line ends, no final line end; the plug-in itself writes CR LF).
+// harlequinox default-config: the default file, byte for byte as the
+// plug-in writes it (CR LF line ends, no final line end).
 #include <cstdio>
 #include <cstring>
 
@@ -11,9 +11,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: harlequinox default-config\n"
     "\n"
-    "Prints the default config.cfg: the text the plug-in writes into its data\n"
-    "folder \"harlequinox/\" when the file is missing. Lines end with LF and the\n"
-    "last line has no line end (the plug-in writes CR LF).\n";
+    "Prints the default config.cfg: the file the plug-in writes into its data\n"
+    "folder \"harlequinox/\" when it is missing, byte for byte. Lines end with\n"
+    "CR LF, as in every config.cfg Harlequinox writes, and the last line has no\n"
+    "line end.\n";
 
 }  // namespace
 
@@ -30,8 +31,8 @@ int DefaultConfigCommand(int argc, char** argv) {
     return kExitUsage;
   }
   SetStdoutBinary();
-  const size_t written = std::fwrite(DefaultConfigText.data(), 1, DefaultConfigText.size(), stdout);
-  if (written != DefaultConfigText.size() || std::fflush(stdout) != 0) {
+  const size_t written = std::fwrite(DefaultConfigFile.data(), 1, DefaultConfigFile.size(), stdout);
+  if (written != DefaultConfigFile.size() || std::fflush(stdout) != 0) {
     std::fputs("harlequinox default-config: cannot write to standard output\n", stderr);
     return kExitFailure;
   }

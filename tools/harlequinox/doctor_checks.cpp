@@ -401,15 +401,18 @@ void ConfigChecks(Checks& checks, DoctorFolder& folder) {
   }
   checks.push_back({"config", CheckStatus::kOk, "config.cfg is there"});
   const std::vector<ConfigWarning> warnings = ExplainConfig(file.bytes);
+  // A file an editor saved in a form the plug-in reads otherwise (UTF-16,
+  // line ends of CR alone) fails: none of the rest is what the player set.
+  const bool how_saved = !warnings.empty() && warnings.front().how_saved;
   for (size_t i = 0; i < warnings.size() && i < kListedFileWarnings; ++i)
-    checks.push_back(
-        {"config", CheckStatus::kWarn,
-         "config.cfg:" + std::to_string(warnings[i].line) + ": " + warnings[i].message});
+    checks.push_back({"config", warnings[i].how_saved ? CheckStatus::kFail : CheckStatus::kWarn,
+                      "config.cfg:" + std::to_string(warnings[i].line) + ": " + warnings[i].message,
+                      warnings[i].how_saved});
   if (warnings.size() > kListedFileWarnings)
     checks.push_back(
         {"config", CheckStatus::kWarn,
          MoreWarnings(warnings.size() - kListedFileWarnings, "config harlequinox/config.cfg")});
-  if (!AnyFeatureOn())
+  if (!AnyFeatureOn() && !how_saved)
     checks.push_back(
         {"config", CheckStatus::kWarn,
          "config.cfg switches every feature off (an empty file does too): Harlequinox will "
@@ -514,8 +517,17 @@ const DoctorCheck* FirstFailure(const std::vector<DoctorCheck>& checks) {
   return nullptr;
 }
 
+bool WillRun(const std::vector<DoctorCheck>& checks) {
+  return std::none_of(checks.begin(), checks.end(), [](const DoctorCheck& c) {
+    return c.status == CheckStatus::kFail && !c.settings_only;
+  });
+}
+
 std::string DoctorVerdict(const std::vector<DoctorCheck>& checks) {
   const DoctorCheck* failed = FirstFailure(checks);
-  return failed == nullptr ? "Harlequinox will run."
-                           : "Harlequinox will not run: " + failed->message;
+  if (failed == nullptr) return "Harlequinox will run.";
+  for (const DoctorCheck& c : checks)
+    if (c.status == CheckStatus::kFail && !c.settings_only)
+      return "Harlequinox will not run: " + c.message;
+  return "Harlequinox will run, but not with the settings in config.cfg: " + failed->message;
 }

@@ -51,6 +51,9 @@ struct DoctorCheck {
   std::string name;
   CheckStatus status;
   std::string message;
+  // A failure of the player's settings alone: Harlequinox runs, but not
+  // with the settings the file shows.
+  bool settings_only = false;
 };
 
 // Every check in order: game folder, executable, plugin, loader, data
@@ -58,12 +61,16 @@ struct DoctorCheck {
 // config.cfg (or the default file to come) gives them.
 std::vector<DoctorCheck> RunDoctorChecks(DoctorFolder& folder);
 
-// The first failed check; none when Harlequinox will run.
+// The first failed check; none when every check passed.
 const DoctorCheck* FirstFailure(const std::vector<DoctorCheck>& checks);
+// Whether Harlequinox will run: no check failed but the player's settings.
+bool WillRun(const std::vector<DoctorCheck>& checks);
 
 // "ok", "warn" or "fail".
 const char* CheckStatusText(CheckStatus status);
 
-// "Harlequinox will run." or "Harlequinox will not run: " and the first
-// failure's message.
+// "Harlequinox will run.", "Harlequinox will not run: " and the first
+// failure's message, or, when only the player's settings failed,
+// "Harlequinox will run, but not with the settings in config.cfg: " and
+// that failure's message.
 std::string DoctorVerdict(const std::vector<DoctorCheck>& checks);

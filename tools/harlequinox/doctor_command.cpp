@@ -155,8 +155,7 @@ std::string JsonReport(const std::vector<DoctorCheck>& checks) {
            "}";
     out += i + 1 < checks.size() ? ",\n" : "\n";
   }
-  out += std::string("  ],\n  \"will_run\": ") +
-         (FirstFailure(checks) == nullptr ? "true" : "false") + "\n}\n";
+  out += std::string("  ],\n  \"will_run\": ") + (WillRun(checks) ? "true" : "false") + "\n}\n";
   return out;
 }
 
@@ -179,7 +178,7 @@ int DoctorCommand(int argc, char** argv) {
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return UsageError("doctor", "unknown option " + std::string(arg), kUsage);
     } else if (folder_arg != nullptr) {
-      return UsageError("doctor", "more than one GAME_FOLDER: " + QuotedText(arg), kUsage);
+      return UsageError("doctor", "more than one GAME_FOLDER: " + QuotedName(arg), kUsage);
     } else {
       folder_arg = argv[i];
     }
@@ -189,7 +188,7 @@ int DoctorCommand(int argc, char** argv) {
   std::string why;
   if (!FilesOfFolder(folder.c_str(), files, why)) {
     std::fprintf(stderr, "harlequinox doctor: cannot read the folder %s: %s\n",
-                 QuotedText(folder_arg != nullptr ? folder_arg : ".").c_str(), why.c_str());
+                 QuotedName(folder_arg != nullptr ? folder_arg : ".").c_str(), why.c_str());
     return kExitFailure;
   }
 

@@ -68,7 +68,7 @@ std::optional<uint32_t> ConfigSeed(const char* path, int& status) {
   }
   ResetSettings();
   ReadConfigText(*bytes);
-  const std::string shown = QuotedText(path);
+  const std::string shown = QuotedName(path);
   const MissionSeedNotes notes = ConfiguredMissionSeed(shown);
   if (!notes.seed) {
     std::fprintf(stderr, "harlequinox missions: %s\n", notes.no_seed.c_str());

@@ -32,7 +32,7 @@ std::optional<int> ReadOptions(const char* command, int argc, char** argv, const
     }
     if (known) continue;
     if (arg.size() > 1 && arg[0] == '-') return refuse("unknown option " + std::string(arg));
-    return refuse("unexpected argument " + QuotedText(arg));
+    return refuse("unexpected argument " + QuotedName(arg));
   }
   return std::nullopt;
 }

@@ -2,12 +2,15 @@
 
 #include "platform/wide_text.h"
 
-std::string QuotedText(std::string_view bytes) {
+namespace {
+
+// `escape_quoting`: '"' and '\' get a backslash, as JSON needs.
+std::string Quoted(std::string_view bytes, bool escape_quoting) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (size_t i = 0; i < bytes.size();) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b == '"' || b == '\\') {
+    if (escape_quoting && (b == '"' || b == '\\')) {
       out += '\\';
       out += static_cast<char>(b);
       ++i;
@@ -34,3 +37,9 @@ std::string QuotedText(std::string_view bytes) {
   out += '"';
   return out;
 }
+
+}  // namespace
+
+std::string QuotedText(std::string_view bytes) { return Quoted(bytes, true); }
+
+std::string QuotedName(std::string_view bytes) { return Quoted(bytes, false); }

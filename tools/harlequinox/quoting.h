@@ -11,3 +11,9 @@
 // \u00XX with two upper-case hex digits. Valid JSON; an escaped byte reads
 // back as the code point U+0000..U+00FF of the same number.
 std::string QuotedText(std::string_view bytes);
+
+// A path or an argument in double quotes as a message shows it to a player:
+// as QuotedText, but '"' and '\' stand for themselves, so that a Windows
+// path reads as it is typed ("harlequinox\config.cfg"). Control characters
+// and bytes that are not UTF-8 are still written \u00XX.
+std::string QuotedName(std::string_view bytes);

@@ -55,7 +55,7 @@ int SaveCommand(int argc, char** argv) {
                  "harlequinox save: %s carries no mission seed (%s): it is not a save game, or "
                  "it was saved without Harlequinox or with \"MissionRandomizer\" off; loading "
                  "it with the mission randomizer on starts a fresh order\n",
-                 QuotedText(path).c_str(),
+                 QuotedName(path).c_str(),
                  bytes->empty() ? "the file is empty" : "no \"HARLEQUINOX\" trailer in the file");
     return kExitFailure;
   }

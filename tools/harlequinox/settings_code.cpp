@@ -778,10 +778,10 @@ std::variant<std::string, CodeError> ConfigFileFor(const SettingsState& state) {
       return CodeError{
           "a text setting holds a double quote or a line end, which no line of "
           "config.cfg can carry back"};
-  const std::string edited = EditedDefaultFile(state);
+  const std::string edited = WithFileLineEnds(EditedDefaultFile(state));
   if (ReadSettings(edited) == state) return edited;
   for (bool mission_first : {true, false}) {
-    const std::string plain = PlainFile(state, mission_first);
+    const std::string plain = WithFileLineEnds(PlainFile(state, mission_first));
     if (ReadSettings(plain) == state) return plain;
   }
   return CodeError{

@@ -63,6 +63,7 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code);
 
 // A complete configuration file that the reader turns into exactly `state`:
 // the default file with the values changed where that reads back exactly,
-// else one line per setting. A CodeError when no file can carry the texts
-// back exactly.
+// else one line per setting, with the line ends of every config.cfg the
+// project writes (WithFileLineEnds). A CodeError when no file can carry the
+// texts back exactly.
 std::variant<std::string, CodeError> ConfigFileFor(const SettingsState& state);

@@ -113,7 +113,7 @@ int UnshareCommand(int argc, char** argv) {
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unshare", "unknown option " + std::string(arg), kUnshareUsage);
     } else if (code != nullptr) {
-      return UsageError("unshare", "more than one CODE: " + QuotedText(arg), kUnshareUsage);
+      return UsageError("unshare", "more than one CODE: " + QuotedName(arg), kUnshareUsage);
     } else {
       code = argv[i];
     }
@@ -142,16 +142,16 @@ int UnshareCommand(int argc, char** argv) {
     std::fprintf(stderr,
                  "harlequinox unshare: %s is a symbolic link; add --force to write through it to "
                  "the file it points to\n",
-                 QuotedText(output).c_str());
+                 QuotedName(output).c_str());
     return kExitFailure;
   }
   if (!force && entry != PathType::kMissing && entry != PathType::kUnknown) {
     std::fprintf(stderr, "harlequinox unshare: %s exists; add --force to overwrite it\n",
-                 QuotedText(output).c_str());
+                 QuotedName(output).c_str());
     return kExitFailure;
   }
   if (!WriteFile(output, text)) {
-    std::fprintf(stderr, "harlequinox unshare: cannot write %s: %s\n", QuotedText(output).c_str(),
+    std::fprintf(stderr, "harlequinox unshare: cannot write %s: %s\n", QuotedName(output).c_str(),
                  errno != 0 ? std::strerror(errno) : "unknown error");
     return kExitFailure;
   }
