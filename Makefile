@@ -90,12 +90,12 @@ host32 asan tool windows: %: build/%/.configured packages
 page: build/page/.configured packages
 	MAKEFLAGS= MAKELEVEL= $(EMSCRIPTEN_ENV) cmake --build build/page -j$(NPROC)
 
-# The handlers' fuzz targets, one per subsystem (fuzz/handlers/NAME_fuzz.cpp).
+# The handlers' fuzz targets, one per file fuzz/handlers/NAME_fuzz.cpp.
 # `make fuzz-NAME` runs one for FUZZ_RUNS inputs, with the further libFuzzer
 # options FUZZ_FLAGS (say FUZZ_FLAGS=-workers=2 -jobs=2), from its seed folder
 # fuzz/handlers/NAME_corpus; its corpus grows in build/fuzz-handlers/fuzz-NAME-corpus
 # and an input that fails lands beside it as fuzz-NAME-crash-*.
-HANDLER_FUZZ_TARGETS := vehicles characters weapons colours voice missions frame
+HANDLER_FUZZ_TARGETS := $(patsubst fuzz/handlers/%_fuzz.cpp,%,$(wildcard fuzz/handlers/*_fuzz.cpp))
 FUZZ_RUNS := 1000000
 FUZZ_FLAGS :=
 

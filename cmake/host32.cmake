@@ -62,6 +62,10 @@ if(HQX_UNIT_SOURCES)
   target_link_libraries(unit_tests PRIVATE hqx_host_free gmock gtest_main)
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 endif()
-include(cmake/bench.cmake)
+# The benchmarks measure the optimised build only: a sanitized tree builds
+# none of them.
+if(NOT HQX_SANITIZE)
+  include(cmake/bench.cmake)
+endif()
 include(cmake/fuzz_replay.cmake)
 include(cmake/handler_fuzz.cmake)

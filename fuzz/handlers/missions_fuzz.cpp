@@ -8,7 +8,9 @@
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 #include "host/script_command.h"
+#include "missions/mission_sites.h"
 #include "substitute_host/mission_order_fakes.h"
+#include "substitute_host/scene_fakes.h"
 #include "substitute_host/script_host.h"
 
 namespace {
@@ -21,29 +23,29 @@ using namespace handler_fuzz::table_names;
 constexpr uint16_t kIdleCommand = 0x7F01;
 constexpr uint32_t kIdleCode = 0x10000;
 
-constexpr Handler kHandlers[] = {
-    {"MissionLaunch", 0x608C27, M, S, 2, {I, I}, host::kCollectParameters},
-    {"SaveBlock", 0x61D272, P, Kind::kNone, 2, {B, Kind::kWord}, substitute::kWriteSaveBlock},
-    {"LoadBlock", 0x61C362, P, Kind::kNone, 2, {B, Kind::kLength}, substitute::kReadSaveBlock},
-    {"MissionThread", 0x608CBA, P, Kind::kNone, 1, {I}, substitute::kStartThread},
-    {"MissionCommand", 0x44FDB5, M, S, 0, {}},
-    {"PlayerCheck", 0x62EFD3, M, Kind::kPed, 0, {}, 0x4F58C0},
-    {"PlacePoint", 0x637F0A, P, Kind::kNone, 4, {F, F, F, F}},
-    {"TaxiWar", 0x4522CE, M, S, 1, {I}, 0x4BBC10},
-    {"LevelReload", 0x452476, P, Kind::kNone, 1, {I}, 0x4BFF80},
-    {"ParameterAlias", 0x4456D8, M, S, 2, {I, I}, host::kCollectParameters},
-    {"ObjectModel", 0x4570DB, P, Kind::kNone, 1, {E}},
-    {"ObjectModel", 0x48AD9C, P, Kind::kNone, 1, {E}},
-    {"FinaleObject", 0x4456F5, P, Kind::kNone, 1, {E}, 0x4DB310},
-    {"ModelChange", 0x45A0C8, M, E, 1, {Kind::kModel}, 0x407DB0},
-    {"BuildingSwap", 0x456422, M, E, 0, {}, 0x46BB24},
-    {"LoadObject", 0x61B03C, P, Kind::kNone, 2, {I, I}, 0x4BEF70},
-    {"ObjectCommand", 0x452859, M, S, 2, {I, I}, host::kCollectParameters},
-    {"SceneRequest", 0x45AA2C, P, Kind::kNone, 1, {B}, substitute::kSceneRequestAt},
-    {"BoxCommand", 0x45344E, M, E, 7, {F, I, I, F, I, I, I}},
-    {"BoxCommand", 0x45852E, M, E, 7, {F, I, I, F, I, I, I}},
-    {"Area", 0x630B53, P, Kind::kNone, 1, {I}, substitute::kSetAreaRoutine},
-};
+constexpr auto kHandlers = Rows(
+    std::to_array<Handler>({
+        {"MissionLaunch", 0x608C27, M, S, 2, {I, I}, host::kCollectParameters},
+        {"SaveBlock", 0x61D272, P, Kind::kNone, 2, {B, Kind::kWord}, substitute::kWriteSaveBlock},
+        {"LoadBlock", 0x61C362, P, Kind::kNone, 2, {B, Kind::kLength}, substitute::kReadSaveBlock},
+        {"MissionThread", 0x608CBA, P, Kind::kNone, 1, {I}, substitute::kStartThread},
+        {"MissionCommand", 0x44FDB5, M, S, 0, {}},
+        {"PlayerCheck", 0x62EFD3, M, Kind::kPed, 0, {}, 0x4F58C0},
+        {"PlacePoint", 0x637F0A, P, Kind::kNone, 4, {F, F, F, F}},
+        {"TaxiWar", 0x4522CE, M, S, 1, {I}, 0x4BBC10},
+        {"LevelReload", 0x452476, P, Kind::kNone, 1, {I}, 0x4BFF80},
+        {"ParameterAlias", 0x4456D8, M, S, 2, {I, I}, host::kCollectParameters},
+        {"FinaleObject", 0x4456F5, P, Kind::kNone, 1, {E}, 0x4DB310},
+        {"ModelChange", 0x45A0C8, M, E, 1, {Kind::kModel}, 0x407DB0},
+        {"BuildingSwap", 0x456422, M, E, 0, {}, 0x46BB24},
+        {"LoadObject", 0x61B03C, P, Kind::kNone, 2, {I, I}, 0x4BEF70},
+        {"ObjectCommand", 0x452859, M, S, 2, {I, I}, host::kCollectParameters},
+        {"SceneRequest", 0x45AA2C, P, Kind::kNone, 1, {B}, substitute::kSceneRequestAt},
+        {"BoxCommand", 0x45344E, M, E, 7, {F, I, I, F, I, I, I}},
+        {"BoxCommand", 0x45852E, M, E, 7, {F, I, I, F, I, I, I}},
+        {"Area", 0x630B53, P, Kind::kNone, 1, {I}, substitute::kSetAreaRoutine},
+    }),
+    AtEverySite<kMissionCallSites, 0x4DB3F0>({"ObjectModel", 0, P, Kind::kNone, 1, {E}}));
 
 constexpr uint32_t kScriptSpaceEnd =
     substitute::kScriptSpace + substitute::kMissionAreaOffset + substitute::kMissionAreaSize;
@@ -80,9 +82,6 @@ void LayOut(Reader& in) {
 }
 
 constexpr Target kTarget{kHandlers, kWritable, Prepare, LayOut, kWords};
+const Registration kRegistered{"missions", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

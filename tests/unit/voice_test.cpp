@@ -25,6 +25,9 @@ std::string Ascii(const char16_t* text) {
   return s;
 }
 
+// The byte conversion the upper-case word conversion must agree with.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 }  // namespace
 
 // --- The table -----------------------------------------------------------------

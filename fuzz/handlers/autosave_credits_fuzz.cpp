@@ -30,9 +30,6 @@ constexpr Range kWritable[] = {{0, 0}};
 constexpr const char* kWords[] = {"usj", "us", "usj2", "main"};
 
 constexpr Target kTarget{kHandlers, kWritable, nullptr, nullptr, kWords};
+const Registration kRegistered{"autosave_credits", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

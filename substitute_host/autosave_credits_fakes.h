@@ -36,6 +36,7 @@ struct SaveWritten {
   uint32_t x, y, z;     // the character's position, as bits
 };
 const std::vector<SaveWritten>& SavesWritten();
+void ClearSavesWritten();
 
 // 0x5445FF (plain, five arguments, the caller removes them): one credits
 // line. Records the call's arguments as bits and the line in CreditsLines(),

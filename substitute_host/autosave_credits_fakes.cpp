@@ -1,4 +1,4 @@
-#include "substitute_host/frame_fakes.h"
+#include "substitute_host/autosave_credits_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 
@@ -114,13 +115,14 @@ std::filesystem::path SaveSlotFile(int32_t index) {
 void MakeSaveSlotsUnopenable() { SlotsUnopenable = true; }
 
 const std::vector<SaveWritten>& SavesWritten() { return Saves(); }
+void ClearSavesWritten() { Saves().clear(); }
 
 const std::vector<CreditsLine>& CreditsLines() { return Lines(); }
 void ClearCreditsLines() { Lines().clear(); }
 void SetCreditsStep(int32_t step) { Step = step; }
 void SetCreditsRecording(bool on) { CreditsRecording = on; }
 
-void LayOutFrameFakes() {
+void LayOutAutosaveCreditsFakes() {
   PlaceRoutine(kSaveSlotFileName, SaveSlotFileName);
   PlaceRoutine(kWriteSaveGame, WriteSaveGame);
   PlaceRoutine(kPrintCreditsLine, PrintCreditsLine);
