@@ -24,6 +24,12 @@ if(HQX_SANITIZE)
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+option(HQX_COVERAGE "Build with clang's source-based coverage (the handler targets' coverage report)"
+  OFF)
+if(HQX_COVERAGE)
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()
 if(HQX_FUZZ)
   # Coverage for libFuzzer in every object; only the fuzz targets link it.
   # The plug-in calls host routines through pointer types of its own, which
