@@ -347,6 +347,15 @@ uint32_t Argument(const Target& target, Kind kind, Reader& in) {
       return bits(Entities[kPedCount + in.Get<uint8_t>() % (kEntityCount - kPedCount)]);
     case Kind::kScript:
       return bits(Scripts[in.Get<uint8_t>() % kScriptCount]);
+    case Kind::kStarted: {
+      const uint8_t i = in.Get<uint8_t>();
+      void* started = substitute::LastStartedThread();
+      return bits((i & 1) && started != nullptr ? started : Scripts[(i >> 1) % kScriptCount]);
+    }
+    case Kind::kKnownInt: {
+      if (target.ints.empty()) return static_cast<uint32_t>(AnyInt(in));
+      return target.ints[in.Get<uint16_t>() % target.ints.size()];
+    }
     case Kind::kBuffer: {
       uint8_t bytes[kBufferSize];
       in.Take(bytes, sizeof bytes);

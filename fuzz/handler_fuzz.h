@@ -40,6 +40,8 @@ enum class Kind : uint8_t {
   kWord,      // a writable 32-bit value at an inaccessible page
   kKey,       // a text key: 8 bytes, NUL-terminated when it is shorter
   kTexts,     // the host's text object, or null
+  kStarted,   // the thread the host's thread start handed out last, or a thread of the pool
+  kKnownInt,  // one of the target's `ints` (as kInt when it has none)
 };
 
 // Short names the targets' handler tables are written with.
@@ -122,6 +124,9 @@ struct Target {
   // Names the handlers recognise (scripts, models, lines), beside a few
   // common ones.
   std::span<const char* const> words = {};
+  // The values a kKnownInt argument takes: where any value is not a host
+  // value (a script position), those the handlers recognise.
+  std::span<const uint32_t> ints = {};
 };
 
 int RunInput(const Target& target, const uint8_t* data, size_t size);

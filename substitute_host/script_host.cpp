@@ -45,6 +45,7 @@ std::array<ThreadStorage, kStartedThreadCapacity>& StartedPool() {
   return pool;
 }
 size_t StartedCount = 0;
+uint32_t StartedReturn = 0;
 
 struct CommandDefinition {
   bool defined = false;
@@ -209,6 +210,10 @@ void* HOST_PLAIN StartThread(uint32_t position) {
   void* thread = StartedPool()[StartedCount++].bytes;
   std::strncpy(static_cast<char*>(thread) + kNameField, "noname", 8);
   ThreadPosition(thread) = position;
+  if (StartedReturn != 0) {
+    ReturnSlot(thread, 0) = StartedReturn;
+    ReturnDepth(thread) = 1;
+  }
   return thread;
 }
 
@@ -263,6 +268,12 @@ void ClearExecutedCommands() { Executed().clear(); }
 void SetCommandRecording(bool on) { Recording = on; }
 
 void* LastCommandGroupThread() { return GroupThread; }
+
+void* LastStartedThread() {
+  return StartedCount == 0 ? nullptr : StartedPool()[StartedCount - 1].bytes;
+}
+
+void SetStartedThreadReturn(uint32_t position) { StartedReturn = position; }
 
 void ReuseStartedThreads() {
   for (size_t i = 0; i < StartedCount; ++i) StartedPool()[i] = ThreadStorage{};

@@ -113,6 +113,13 @@ void* LastCommandGroupThread();
 constexpr uint32_t kStartThread = 0x450270;
 constexpr size_t kStartedThreadCapacity = 64;
 void ReuseStartedThreads();
+// The thread the latest start handed out; null when none has since the
+// threads were given back.
+void* LastStartedThread();
+// From now on each started thread begins inside a subroutine that returns
+// to `position` (one entry on its return stack), so that a return command
+// at its own code does not end it; 0 (the default) starts none.
+void SetStartedThreadReturn(uint32_t position);
 
 // Encodes one command as the host stores it: the 16-bit opcode, then each
 // argument's type byte and value.

@@ -2,6 +2,7 @@
 // block's writer and reader, the thread start and the command hook of the
 // hand-over, and the mission fixes) through their sites, under script
 // variables, parameters and save blocks taken from the input.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "host/host_items.h"
 #include "host/script_command.h"
 #include "missions/mission_sites.h"
+#include "missions/mission_state.h"
+#include "missions/mission_tables.h"
 #include "substitute_host/mission_order_fakes.h"
 #include "substitute_host/scene_fakes.h"
+#include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
 
 namespace {
@@ -28,8 +32,8 @@ constexpr auto kHandlers = Rows(
         {"MissionLaunch", 0x608C27, M, S, 2, {I, I}, host::kCollectParameters},
         {"SaveBlock", 0x61D272, P, Kind::kNone, 2, {B, Kind::kWord}, substitute::kWriteSaveBlock},
         {"LoadBlock", 0x61C362, P, Kind::kNone, 2, {B, Kind::kLength}, substitute::kReadSaveBlock},
-        {"MissionThread", 0x608CBA, P, Kind::kNone, 1, {I}, substitute::kStartThread},
-        {"MissionCommand", 0x44FDB5, M, S, 0, {}},
+        {"MissionThread", 0x608CBA, P, Kind::kNone, 1, {Kind::kKnownInt}, substitute::kStartThread},
+        {"MissionCommand", 0x44FDB5, M, Kind::kStarted, 0, {}},
         {"PlayerCheck", 0x62EFD3, M, Kind::kPed, 0, {}, 0x4F58C0},
         {"PlacePoint", 0x637F0A, P, Kind::kNone, 4, {F, F, F, F}},
         {"TaxiWar", 0x4522CE, M, S, 1, {I}, 0x4BBC10},
@@ -63,10 +67,35 @@ constexpr Range kWritable[] = {
 constexpr const char* kWords[] = {"taxwar1", "taxwar2", "lawyer1", "col_4",  "fin_1",
                                   "cuban2",  "generl1", "protec3", "noname", "usj"};
 
+// Where the host may start a mission's thread: the idle row, and the
+// positions in the mission area where the hand-over acts on the thread,
+// each completion segment's ends for every randomizable mission.
+std::array<uint32_t, 1 + 2 * kMaxSegmentPairs * kRandomizableMissionCount> SegmentPositions;
+size_t SegmentPositionCount = 0;
+
 void Prepare() {
   substitute::DefineScriptCommand(kIdleCommand, 0);
   substitute::ScriptWriter code(kIdleCode);
   for (int i = 0; i < 0x300; ++i) code.Command(kIdleCommand);
+  // Mission code of zeros, which the executor runs as commands of no
+  // argument: a mission's thread runs anywhere in its area. Each thread
+  // the host starts returns to the idle row when its mission returns.
+  substitute::DefineScriptCommand(0x0000, 0);
+  substitute::SetStartedThreadReturn(kIdleCode);
+  SegmentPositions[SegmentPositionCount++] = kIdleCode;
+  // A script file of zeros that every mission's code is read from.
+  substitute::WriteScriptFile(std::vector<uint8_t>(2 * substitute::kMissionAreaSize, 0));
+  for (int32_t m = 0; m < 80; ++m) {
+    if (!IsRandomizableMission(m)) continue;
+    substitute::SetMissionFileOffset(m, 0x100 + 0x40 * static_cast<uint32_t>(m));
+    for (const SegmentPair& pair : CompletionSegmentsOf(m))
+      for (const int32_t offset : {pair.first, pair.second})
+        if (offset >= 0 && SegmentPositionCount < SegmentPositions.size())
+          SegmentPositions[SegmentPositionCount++] =
+              substitute::kMissionAreaOffset + static_cast<uint32_t>(offset);
+  }
+  for (size_t i = SegmentPositionCount; i < SegmentPositions.size(); ++i)
+    SegmentPositions[i] = kIdleCode;
 }
 
 void LayOut(Reader& in) {
@@ -81,7 +110,8 @@ void LayOut(Reader& in) {
   substitute::SetSaveBlockBytes(block);
 }
 
-constexpr Target kTarget{kHandlers, kWritable, Prepare, LayOut, kWords};
+// Positions not filled in are the idle row's.
+const Target kTarget{kHandlers, kWritable, Prepare, LayOut, kWords, SegmentPositions};
 const Registration kRegistered{"missions", kTarget};
 
 }  // namespace
