@@ -245,21 +245,30 @@ void StartOnce(const Target& target) {
   sigaction(SIGSEGV, &action, &Previous);
 }
 
-// The switches of the configuration, one bit each.
+// The switches of the configuration, one bit each, then the settings the
+// reader derives from others; the slot, and the forced vehicle the reader
+// accepts.
 void DrawSwitches(Reader& in) {
   uint8_t bits = 0;
   int left = 0;
-  for (const SettingKey& key : SettingKeys) {
-    if (key.type != SettingType::kBoolean) continue;
+  const auto next = [&] {
     if (left == 0) {
       bits = in.Get<uint8_t>();
       left = 8;
     }
-    *key.boolean = bits & 1;
+    const bool bit = bits & 1;
     bits >>= 1;
     --left;
-  }
-  AutosaveConfig.Slot = 1 + in.Get<uint8_t>() % 8;
+    return bit;
+  };
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == SettingType::kBoolean) *key.boolean = next();
+  TrafficConfig.ForcedVehicleSet = next();
+  PickupConfig.PickupsCustomSeedSet = next();
+  MissionConfig.MissionCustomSeedSet = next();
+  const uint8_t slot = in.Get<uint8_t>();
+  AutosaveConfig.Slot = 1 + slot % 8;
+  TrafficConfig.ForcedVehicleID = 130 + (slot / 8) % 107;
 }
 
 void LayOutCommon(const Target& target, Reader& in) {
@@ -472,10 +481,12 @@ int32_t AnyInt(Reader& in) {
 }
 
 int32_t AnyModel(Reader& in) {
-  static constexpr int32_t kEdges[] = {
-      -1,     -2,     0,     1,     7,      85,         86,        106,        107,  108,
-      109,    129,    130,   142,   165,    166,        236,       237,        5499, 5500,
-      0x7FFF, 0x8000, 65535, 65536, 100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563, 1683};
+  static constexpr int32_t kEdges[] = {-1,     -2,         0,         1,          7,     85,
+                                       86,     106,        107,       108,        109,   129,
+                                       130,    142,        165,       166,        236,   237,
+                                       5499,   5500,       0x7FFF,    0x8000,     65535, 65536,
+                                       100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563,  1683,
+                                       335};  // 335: the briefcase pickup
   const uint8_t s = in.Get<uint8_t>();
   switch (s % 8) {
     case 0:
