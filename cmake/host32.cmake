@@ -19,15 +19,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_link_options(-no-pie)
 endif()
 
+# The instrumentation of the tree, for every target made from here on and
+# for the host-free library, which the top level made before.
+set(hqx_instrumentation "")
 if(HQX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+  list(APPEND hqx_instrumentation -fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 option(HQX_COVERAGE "Build with clang's source-based coverage (the handler targets' coverage report)"
   OFF)
 if(HQX_COVERAGE)
-  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  list(APPEND hqx_instrumentation -fprofile-instr-generate -fcoverage-mapping)
   add_link_options(-fprofile-instr-generate)
 endif()
 if(HQX_FUZZ)
@@ -35,8 +38,10 @@ if(HQX_FUZZ)
   # The plug-in calls host routines through pointer types of its own, which
   # the substitute host's fakes do not share: clang's function type check
   # would report every such call.
-  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+  list(APPEND hqx_instrumentation -fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
+add_compile_options(${hqx_instrumentation})
+target_compile_options(hqx_host_free PRIVATE ${hqx_instrumentation})
 
 # GoogleTest and GoogleMock from Debian's sources, built for this target.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
