@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -85,7 +86,14 @@ int32_t HOST_PLAIN ReadFile(void* handle, void* buffer, int32_t n) {
   RecordHostCall(kReadFile, nullptr, {Bits(handle), Bits(buffer), static_cast<uint32_t>(n)});
   std::FILE* file = KnownFile(handle, "read");
   if (file == nullptr || n <= 0) return 0;
-  return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(n), file));
+  // Read, then stored by this program: the handler fuzz harness sees the
+  // host data a store writes by its fault, which a system call's write into
+  // a read-only page does not raise (it fails instead).
+  const FakeScope fake;
+  std::vector<uint8_t> bytes(static_cast<size_t>(n));
+  const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::memcpy(buffer, bytes.data(), read);
+  return static_cast<int32_t>(read);
 }
 
 int32_t HOST_PLAIN CloseFile(void* handle) {

@@ -12,10 +12,12 @@
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 #include "missions/mission_tables.h"
+#include "substitute_host/fakes.h"
 #include "substitute_host/mission_order_fakes.h"
 #include "substitute_host/scene_fakes.h"
 #include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
+#include "substitute_host/site_call.h"
 
 namespace {
 
@@ -83,8 +85,15 @@ void Prepare() {
   substitute::DefineScriptCommand(0x0000, 0);
   substitute::SetStartedThreadReturn(kIdleCode);
   SegmentPositions[SegmentPositionCount++] = kIdleCode;
-  // A script file of zeros that every mission's code is read from.
-  substitute::WriteScriptFile(std::vector<uint8_t>(2 * substitute::kMissionAreaSize, 0));
+  // A script file that every mission's code is read from: a command of no
+  // argument and a return, over and over, so that the completion code the
+  // hand-over loads runs one command and returns (from an odd position the
+  // bytes are commands of no argument only).
+  substitute::DefineScriptCommand(0x5100, 0);
+  std::vector<uint8_t> code_and_return(2 * substitute::kMissionAreaSize);
+  for (size_t i = 2; i < code_and_return.size(); i += 4)
+    code_and_return[i] = substitute::kReturnCommand & 0xFF;
+  substitute::WriteScriptFile(code_and_return);
   for (int32_t m = 0; m < 80; ++m) {
     if (!IsRandomizableMission(m)) continue;
     substitute::SetMissionFileOffset(m, 0x100 + 0x40 * static_cast<uint32_t>(m));
@@ -98,6 +107,29 @@ void Prepare() {
     SegmentPositions[i] = kIdleCode;
 }
 
+// For some inputs a mission is under way, as the host leaves it: the launch
+// command of a randomizable mission has run through the launch site, and
+// the thread of the mission put in its place has been started through the
+// thread site at one of that mission's hand-over positions, where the
+// command hook meets it.
+void LaunchAMission(Reader& in) {
+  const uint8_t s = in.Get<uint8_t>();
+  if (s % 4 != 0) return;
+  int32_t m = 3 + (s / 4) % 72;
+  if (!IsRandomizableMission(m)) m = 3;
+  substitute::QueueParameters({static_cast<uint32_t>(m)});
+  substitute::CallSiteMember(0x608C27, Script(0), {0, 0});
+  const int32_t r = host::Var<int32_t>(host::kScriptParameters);
+  uint32_t position = kIdleCode;
+  if (IsRandomizableMission(r)) {
+    const std::span<const SegmentPair> pairs = CompletionSegmentsOf(r);
+    if (!pairs.empty())
+      position = substitute::kMissionAreaOffset +
+                 static_cast<uint32_t>(pairs[in.Get<uint8_t>() % pairs.size()].first);
+  }
+  substitute::CallSitePlain(0x608CBA, {position});
+}
+
 void LayOut(Reader& in) {
   for (int i = 0; i < kScriptCount; ++i)
     substitute::ThreadPosition(Script(i)) = kIdleCode + 2 * in.Get<uint8_t>();
@@ -108,6 +140,7 @@ void LayOut(Reader& in) {
   std::vector<uint8_t> block(in.Get<uint8_t>() % 64);
   in.Take(block.data(), block.size());
   substitute::SetSaveBlockBytes(block);
+  LaunchAMission(in);
 }
 
 // Positions not filled in are the idle row's.
