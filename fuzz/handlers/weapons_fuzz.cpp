@@ -7,6 +7,7 @@
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 #include "substitute_host/weapons_fakes.h"
+#include "weapons/pickup_tables.h"
 #include "weapons/weapon_host.h"
 #include "weapons/weapon_sites.h"
 
@@ -28,7 +29,12 @@ constexpr auto kHandlers = Rows(
     AtEverySite<kPickupCallSites, host::kCreatePickup>(
         {"PickupCreate", 0, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup}),
     AtEverySite<kPickupCallSites, host::kCollectPickup>(
-        {"BriefcaseMoney", 0, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup}));
+        {"BriefcaseMoney", 0, P, Kind::kNone, 2, {Kind::kKnownInt, I}, host::kCollectPickup}));
+
+// What the collection is given first: the briefcase's pickup (with and
+// without bits above its 16), and others.
+constexpr uint32_t kCollected[] = {kBriefcasePickup, 0x10000 + kBriefcasePickup,
+                                   kBriefcasePickup + 1, 0};
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
@@ -57,7 +63,7 @@ void LayOut(Reader& in) {
   }
 }
 
-constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords};
+constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords, kCollected};
 const Registration kRegistered{"weapons", kTarget};
 
 }  // namespace
