@@ -10,6 +10,8 @@
 #   build/fuzz-handlers  the substitute host built with clang for libFuzzer: the
 #                  handlers' fuzz targets (`make fuzz-handlers`, `make fuzz-NAME`;
 #                  not part of `make` or `make test`)
+#   build/fuzz-coverage  the same with clang's source-based coverage and no
+#                  sanitizer: the handler targets' replays for `make fuzz-coverage`
 
 .DEFAULT_GOAL := all
 SHELL := /bin/sh
@@ -23,14 +25,14 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
   wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
   emscripten python3 chromium chromium-driver python3-selenium \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page
 
 .PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
   test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
-  fuzz-handlers
+  fuzz-handlers fuzz-coverage
 
 all: host32 dist
 
@@ -70,6 +72,8 @@ FLAGS_windows := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DHQX_BUILD=windo
   -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 FLAGS_fuzz-handlers := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-clang.cmake -DHQX_BUILD=host32 \
   -DHQX_SANITIZE=ON -DHQX_FUZZ=ON -DHQX_WERROR=OFF -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+FLAGS_fuzz-coverage := -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-clang.cmake -DHQX_BUILD=host32 \
+  -DHQX_SANITIZE=OFF -DHQX_COVERAGE=ON -DHQX_WERROR=OFF -DCMAKE_BUILD_TYPE=Debug
 FLAGS_page := -DHQX_BUILD=page -DCMAKE_BUILD_TYPE=MinSizeRel
 
 # Debian's Emscripten runs its helpers with node and needs Debian's node
@@ -90,12 +94,12 @@ host32 asan tool windows: %: build/%/.configured packages
 page: build/page/.configured packages
 	MAKEFLAGS= MAKELEVEL= $(EMSCRIPTEN_ENV) cmake --build build/page -j$(NPROC)
 
-# The handlers' fuzz targets, one per subsystem (fuzz/handlers/NAME_fuzz.cpp).
+# The handlers' fuzz targets, one per file fuzz/handlers/NAME_fuzz.cpp.
 # `make fuzz-NAME` runs one for FUZZ_RUNS inputs, with the further libFuzzer
 # options FUZZ_FLAGS (say FUZZ_FLAGS=-workers=2 -jobs=2), from its seed folder
 # fuzz/handlers/NAME_corpus; its corpus grows in build/fuzz-handlers/fuzz-NAME-corpus
 # and an input that fails lands beside it as fuzz-NAME-crash-*.
-HANDLER_FUZZ_TARGETS := vehicles characters weapons colours voice missions frame
+HANDLER_FUZZ_TARGETS := $(patsubst fuzz/handlers/%_fuzz.cpp,%,$(wildcard fuzz/handlers/*_fuzz.cpp))
 FUZZ_RUNS := 1000000
 FUZZ_FLAGS :=
 
@@ -109,6 +113,23 @@ $(HANDLER_FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-handlers
 	build/fuzz-handlers/$*_handlers_fuzz -runs=$(FUZZ_RUNS) -max_len=4096 $(FUZZ_FLAGS) \
 	  -artifact_prefix=build/fuzz-handlers/fuzz-$*- build/fuzz-handlers/fuzz-$*-corpus \
 	  fuzz/handlers/$*_corpus
+
+# What each handler target's inputs reach: its seeds, and the corpus that
+# `make fuzz-NAME` grew when there is one, replayed by a build with clang's
+# source-based coverage; `llvm-cov report` gives the line and branch
+# coverage of the feature's folder (src/NAME, or COVERAGE_FOLDERS_NAME),
+# file by file, and a last table sums up every target.
+COVERAGE_FOLDERS_autosave_credits := src/autosave src/credits
+coverage_folders = $(or $(COVERAGE_FOLDERS_$(1)),src/$(1))
+
+fuzz-coverage: build/fuzz-coverage/.configured packages
+	MAKEFLAGS= MAKELEVEL= cmake --build build/fuzz-coverage -j$(NPROC) \
+	  --target $(HANDLER_FUZZ_TARGETS:%=%_handlers_replay)
+	@rm -f build/fuzz-coverage/summary.txt
+	@$(foreach t,$(HANDLER_FUZZ_TARGETS),sh fuzz/handler_coverage.sh build/fuzz-coverage $(t) \
+	  $(call coverage_folders,$(t)) || exit 1;)
+	@echo "== coverage of each handler target's corpus over its feature's folder"
+	@cat build/fuzz-coverage/summary.txt
 
 # The shipped files: stripped binaries, the default configuration as the
 # tool prints it (the plug-in's bytes: CR LF line ends, no final line end),

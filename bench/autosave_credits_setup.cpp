@@ -5,7 +5,7 @@
 #include "autosave/autosave.h"
 #include "bench/handler_at.h"
 #include "frame/patching.h"
-#include "substitute_host/frame_fakes.h"
+#include "substitute_host/autosave_credits_fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/script_host.h"

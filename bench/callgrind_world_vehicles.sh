@@ -2,8 +2,9 @@
 # Instructions per call of the RC character handlers (on a character without
 # a vehicle and in an ordinary car) beside the host routine each one ends in,
 # and of the traffic model choice over a loaded list with one acceptable
-# entry and with none (21 draws), counted by callgrind over a fixed number of
-# calls each. Usage: callgrind_world_vehicles.sh BINARY [COUNT]
+# entry and with none (21 draws: over a list of one model, which the draw
+# returns without drawing, and over a list of twelve), counted by callgrind
+# over a fixed number of calls each. Usage: callgrind_world_vehicles.sh BINARY [COUNT]
 set -e
 binary=$1
 count=${2:-100000}
@@ -23,7 +24,9 @@ for routine in State Driver Leave; do
 done
 one=$(loop_cost ChoiceOne)
 none=$(loop_cost ChoiceNone)
-awk -v n="$count" -v o="$one" -v z="$none" 'BEGIN {
+twelve=$(loop_cost ChoiceNoneOfTwelve)
+awk -v n="$count" -v o="$one" -v z="$none" -v t="$twelve" 'BEGIN {
   printf "  %-36s %8.2f\n", "TrafficModelChoice, one acceptable:", o / n
   printf "  %-36s %8.2f\n", "TrafficModelChoice, none (21 draws):", z / n
+  printf "  %-36s %8.2f\n", "  the same, none of twelve:", t / n
 }'

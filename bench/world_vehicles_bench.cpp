@@ -46,6 +46,14 @@ void TrafficModelChoiceNoneAcceptable(benchmark::State& state) {
 }
 BENCHMARK(TrafficModelChoiceNoneAcceptable);
 
+void TrafficModelChoiceNoneOfTwelveAcceptable(benchmark::State& state) {
+  const bench::ChoiceRoutine choice = Loop().choice;
+  const bench::CarsOnlyTraffic cars_only;
+  bench::LoadTwelveRejectedVehicles();
+  bench::MeasureCalls(state, [&] { return choice(); });
+}
+BENCHMARK(TrafficModelChoiceNoneOfTwelveAcceptable);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -44,6 +44,14 @@ PED_LOOP(LeaveInCar, leave, true, in_car)
   return sum;
 }
 
+[[gnu::noinline]] int32_t ChoiceNoneOfTwelve(const bench::WorldVehicleLoop& l, int n) {
+  const bench::CarsOnlyTraffic cars_only;
+  bench::LoadTwelveRejectedVehicles();
+  int32_t sum = 0;
+  for (int i = 0; i < n; ++i) sum += l.choice();
+  return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +60,7 @@ int main(int argc, char** argv) {
   uint32_t sum = StateDirect(l, n) + StateOnFoot(l, n) + StateInCar(l, n) + DriverDirect(l, n) +
                  DriverOnFoot(l, n) + DriverInCar(l, n) + LeaveDirect(l, n) + LeaveOnFoot(l, n) +
                  LeaveInCar(l, n);
-  sum += static_cast<uint32_t>(ChoiceOne(l, n) + ChoiceNone(l, n));
+  sum += static_cast<uint32_t>(ChoiceOne(l, n) + ChoiceNone(l, n) + ChoiceNoneOfTwelve(l, n));
   std::printf("%d calls each way (%u)\n", n, sum);
   return 0;
 }

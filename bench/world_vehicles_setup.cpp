@@ -57,4 +57,16 @@ WorldVehicleLoop PrepareWorldVehicleLoop() {
 void LoadAcceptableVehicle() { substitute::SetLoadedVehicles({150}); }
 void LoadRejectedVehicle() { substitute::SetLoadedVehicles({165}); }
 
+CarsOnlyTraffic::CarsOnlyTraffic() : saved(TrafficConfig) {
+  TrafficConfig.EnableBikes = false;
+  TrafficConfig.EnableRC = false;
+  TrafficConfig.EnableBoats = false;
+  TrafficConfig.EnableHelis = false;
+}
+CarsOnlyTraffic::~CarsOnlyTraffic() { TrafficConfig = saved; }
+
+void LoadTwelveRejectedVehicles() {
+  substitute::SetLoadedVehicles({155, 177, 199, 217, 218, 227, 136, 160, 176, 182, 183, 184});
+}
+
 }  // namespace bench

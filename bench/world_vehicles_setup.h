@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/settings.h"
 #include "host/call_forms.h"
 
 namespace bench {
@@ -34,5 +35,17 @@ WorldVehicleLoop PrepareWorldVehicleLoop();
 // never takes (165), so that every choice makes its 21 draws.
 void LoadAcceptableVehicle();
 void LoadRejectedVehicle();
+// Twelve loaded models, six helicopters and six boats, while traffic takes
+// cars only (as at the harbour with only cars enabled): none is
+// acceptable, and each of the 21 draws picks from the twelve. Until the
+// returned guard ends, the other vehicle kinds are switched off.
+struct CarsOnlyTraffic {
+  CarsOnlyTraffic();
+  ~CarsOnlyTraffic();
+  CarsOnlyTraffic(const CarsOnlyTraffic&) = delete;
+  CarsOnlyTraffic& operator=(const CarsOnlyTraffic&) = delete;
+  TrafficSettings saved;
+};
+void LoadTwelveRejectedVehicles();
 
 }  // namespace bench

@@ -19,18 +19,29 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_link_options(-no-pie)
 endif()
 
+# The instrumentation of the tree, for every target made from here on and
+# for the host-free library, which the top level made before.
+set(hqx_instrumentation "")
 if(HQX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+  list(APPEND hqx_instrumentation -fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+option(HQX_COVERAGE "Build with clang's source-based coverage (the handler targets' coverage report)"
+  OFF)
+if(HQX_COVERAGE)
+  list(APPEND hqx_instrumentation -fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
 endif()
 if(HQX_FUZZ)
   # Coverage for libFuzzer in every object; only the fuzz targets link it.
   # The plug-in calls host routines through pointer types of its own, which
   # the substitute host's fakes do not share: clang's function type check
   # would report every such call.
-  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+  list(APPEND hqx_instrumentation -fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
+add_compile_options(${hqx_instrumentation})
+target_compile_options(hqx_host_free PRIVATE ${hqx_instrumentation})
 
 # GoogleTest and GoogleMock from Debian's sources, built for this target.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -66,7 +77,11 @@ if(HQX_UNIT_SOURCES)
   target_link_libraries(unit_tests PRIVATE hqx_host_free gmock gtest_main)
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 endif()
-include(cmake/bench.cmake)
+# The benchmarks measure the optimised build only: a sanitized tree builds
+# none of them.
+if(NOT HQX_SANITIZE)
+  include(cmake/bench.cmake)
+endif()
 include(cmake/fuzz_replay.cmake)
 include(cmake/handler_fuzz.cmake)
 

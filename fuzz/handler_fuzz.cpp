@@ -18,13 +18,14 @@
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "host/host_items.h"
+#include "substitute_host/autosave_credits_fakes.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/character_fakes.h"
 #include "substitute_host/fix_fakes.h"
-#include "substitute_host/frame_fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/voice_fakes.h"
 #include "weapons/weapon_host.h"
@@ -244,21 +245,30 @@ void StartOnce(const Target& target) {
   sigaction(SIGSEGV, &action, &Previous);
 }
 
-// The switches of the configuration, one bit each.
+// The switches of the configuration, one bit each, then the settings the
+// reader derives from others; the slot, and the forced vehicle the reader
+// accepts.
 void DrawSwitches(Reader& in) {
   uint8_t bits = 0;
   int left = 0;
-  for (const SettingKey& key : SettingKeys) {
-    if (key.type != SettingType::kBoolean) continue;
+  const auto next = [&] {
     if (left == 0) {
       bits = in.Get<uint8_t>();
       left = 8;
     }
-    *key.boolean = bits & 1;
+    const bool bit = bits & 1;
     bits >>= 1;
     --left;
-  }
-  AutosaveConfig.Slot = 1 + in.Get<uint8_t>() % 8;
+    return bit;
+  };
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == SettingType::kBoolean) *key.boolean = next();
+  TrafficConfig.ForcedVehicleSet = next();
+  PickupConfig.PickupsCustomSeedSet = next();
+  MissionConfig.MissionCustomSeedSet = next();
+  const uint8_t slot = in.Get<uint8_t>();
+  AutosaveConfig.Slot = 1 + slot % 8;
+  TrafficConfig.ForcedVehicleID = 130 + (slot / 8) % 107;
 }
 
 void LayOutCommon(const Target& target, Reader& in) {
@@ -346,6 +356,15 @@ uint32_t Argument(const Target& target, Kind kind, Reader& in) {
       return bits(Entities[kPedCount + in.Get<uint8_t>() % (kEntityCount - kPedCount)]);
     case Kind::kScript:
       return bits(Scripts[in.Get<uint8_t>() % kScriptCount]);
+    case Kind::kStarted: {
+      const uint8_t i = in.Get<uint8_t>();
+      void* started = substitute::LastStartedThread();
+      return bits((i & 1) && started != nullptr ? started : Scripts[(i >> 1) % kScriptCount]);
+    }
+    case Kind::kKnownInt: {
+      if (target.ints.empty()) return static_cast<uint32_t>(AnyInt(in));
+      return target.ints[in.Get<uint16_t>() % target.ints.size()];
+    }
     case Kind::kBuffer: {
       uint8_t bytes[kBufferSize];
       in.Take(bytes, sizeof bytes);
@@ -378,6 +397,8 @@ uintptr_t HandlerTarget(const Handler& h) {
   return target;
 }
 
+// Every record a fake keeps, so that what one input leaves behind is the
+// leak check's finding and not the substitute host's memory.
 void ClearRecords() {
   substitute::HostCalls().clear();
   substitute::NameCalls().clear();
@@ -386,7 +407,62 @@ void ClearRecords() {
   substitute::EntityPlacements().clear();
   substitute::ClearExecutedCommands();
   substitute::ClearCreditsLines();
+  substitute::ClearSavesWritten();
+  substitute::ClearFileRoutineTexts();
+  substitute::ReuseStartedThreads();
 }
+
+void Call(const Target& target, const Handler& h, Reader& in) {
+  uint32_t args[kMostArguments] = {};
+  const uint32_t object = h.form == Form::kMember ? Argument(target, h.object, in) : 0xDEADBEEF;
+  for (size_t i = 0; i < h.count; ++i) args[i] = Argument(target, h.args[i], in);
+  const uint8_t failing = in.Get<uint8_t>();
+  const uintptr_t handler = HandlerTarget(h);
+  const size_t calls_before = substitute::HostCalls().size();
+
+  uint32_t removed = 0;
+  FailingAllocation = failing < 24 ? failing : -1;
+  hqx_invoke(handler, object, args, h.count, &removed);
+  FailingAllocation = -1;
+
+  const uint32_t expected = h.form == Form::kMember ? 4u * h.count : 0u;
+  if (removed != expected) Fail("the stack is not balanced", h.name, removed);
+  if (h.routine != 0) {
+    bool reached = false;
+    const auto& calls = substitute::HostCalls();
+    for (size_t i = calls_before; i < calls.size(); ++i)
+      if (calls[i].routine == h.routine) reached = true;
+    if (!reached) Fail("the host's routine was not called", h.name, h.routine);
+  }
+}
+
+// Lays out the host state of one input, then makes the calls `call` makes
+// (each through Call), checks what they wrote and restores the start.
+template <typename Calls>
+void RunWith(const Target& target, const uint8_t* data, size_t size, Calls calls) {
+  StartOnce(target);
+  Reader in{data, size};
+  ResetSlots();
+  ResetPools();
+  ClearRecords();
+
+  BeginPhase();
+  LayOutCommon(target, in);
+  for (const Handler& h : target.handlers)
+    if (h.routine != 0) substitute::SetHostResult(h.routine, static_cast<uint32_t>(AnyInt(in)));
+  if (target.lay_out) target.lay_out(in);
+  EndPhase();
+
+  std::string called;
+  BeginPhase();
+  calls(in, called);
+  EndPhase();
+  CheckWrites(target, called.c_str());
+  RestoreStart();
+}
+
+NamedTarget Registered[16];
+size_t RegisteredCount = 0;
 
 }  // namespace
 
@@ -405,10 +481,12 @@ int32_t AnyInt(Reader& in) {
 }
 
 int32_t AnyModel(Reader& in) {
-  static constexpr int32_t kEdges[] = {
-      -1,     -2,     0,     1,     7,      85,         86,        106,        107,  108,
-      109,    129,    130,   142,   165,    166,        236,       237,        5499, 5500,
-      0x7FFF, 0x8000, 65535, 65536, 100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563, 1683};
+  static constexpr int32_t kEdges[] = {-1,     -2,         0,         1,          7,     85,
+                                       86,     106,        107,       108,        109,   129,
+                                       130,    142,        165,       166,        236,   237,
+                                       5499,   5500,       0x7FFF,    0x8000,     65535, 65536,
+                                       100000, 0x10000000, INT32_MIN, 0x7FFFFFFF, 2563,  1683,
+                                       335};  // 335: the briefcase pickup
   const uint8_t s = in.Get<uint8_t>();
   switch (s % 8) {
     case 0:
@@ -499,50 +577,36 @@ void* AnyVehicle(Reader& in) {
 }
 
 int RunInput(const Target& target, const uint8_t* data, size_t size) {
-  StartOnce(target);
-  Reader in{data, size};
-  ResetSlots();
-  ResetPools();
-  ClearRecords();
-
-  BeginPhase();
-  LayOutCommon(target, in);
-  for (const Handler& h : target.handlers)
-    if (h.routine != 0) substitute::SetHostResult(h.routine, static_cast<uint32_t>(AnyInt(in)));
-  if (target.lay_out) target.lay_out(in);
-  EndPhase();
-
-  std::string called;
-  BeginPhase();
-  for (int call = 0; call < 4 && in.size > 0; ++call) {
-    const Handler& h = target.handlers[in.Get<uint16_t>() % target.handlers.size()];
-    called += called.empty() ? h.name : std::string(" ") + h.name;
-    uint32_t args[kMostArguments] = {};
-    const uint32_t object = h.form == Form::kMember ? Argument(target, h.object, in) : 0xDEADBEEF;
-    for (size_t i = 0; i < h.count; ++i) args[i] = Argument(target, h.args[i], in);
-    const uint8_t failing = in.Get<uint8_t>();
-    const uintptr_t handler = HandlerTarget(h);
-    const size_t calls_before = substitute::HostCalls().size();
-
-    uint32_t removed = 0;
-    FailingAllocation = failing < 24 ? failing : -1;
-    hqx_invoke(handler, object, args, h.count, &removed);
-    FailingAllocation = -1;
-
-    const uint32_t expected = h.form == Form::kMember ? 4u * h.count : 0u;
-    if (removed != expected) Fail("the stack is not balanced", h.name, removed);
-    if (h.routine != 0) {
-      bool reached = false;
-      const auto& calls = substitute::HostCalls();
-      for (size_t i = calls_before; i < calls.size(); ++i)
-        if (calls[i].routine == h.routine) reached = true;
-      if (!reached) Fail("the host's routine was not called", h.name, h.routine);
+  RunWith(target, data, size, [&](Reader& in, std::string& called) {
+    for (int call = 0; call < 4 && in.size > 0; ++call) {
+      const Handler& h = target.handlers[in.Get<uint16_t>() % target.handlers.size()];
+      called += called.empty() ? h.name : std::string(" ") + h.name;
+      Call(target, h, in);
     }
-  }
-  EndPhase();
-  CheckWrites(target, called.c_str());
-  RestoreStart();
+  });
   return 0;
+}
+
+void CallRow(const Target& target, size_t row, const uint8_t* data, size_t size) {
+  RunWith(target, data, size, [&](Reader& in, std::string& called) {
+    called = target.handlers[row].name;
+    Call(target, target.handlers[row], in);
+  });
+}
+
+Registration::Registration(const char* name, const Target& target) {
+  if (RegisteredCount == std::size(Registered)) std::abort();
+  Registered[RegisteredCount++] = {name, &target};
+}
+
+std::span<const NamedTarget> Targets() { return {Registered, RegisteredCount}; }
+
+const Target& TargetNamed(std::string_view name) {
+  for (const NamedTarget& t : Targets())
+    if (name == t.name) return *t.target;
+  std::fprintf(stderr, "handler fuzz: no target named %.*s\n", static_cast<int>(name.size()),
+               name.data());
+  std::abort();
 }
 
 }  // namespace handler_fuzz

@@ -7,10 +7,13 @@
 // the target's writable ranges changed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "frame/host_sites.h"
 #include "input_reader.h"
 
 namespace handler_fuzz {
@@ -37,6 +40,8 @@ enum class Kind : uint8_t {
   kWord,      // a writable 32-bit value at an inaccessible page
   kKey,       // a text key: 8 bytes, NUL-terminated when it is shorter
   kTexts,     // the host's text object, or null
+  kStarted,   // the thread the host's thread start handed out last, or a thread of the pool
+  kKnownInt,  // one of the target's `ints` (as kInt when it has none)
 };
 
 // Short names the targets' handler tables are written with.
@@ -68,6 +73,39 @@ struct Handler {
   bool entry = false;  // `site` is a routine's entry that now jumps to the handler
 };
 
+// How many sites of `table` call `routine`.
+constexpr size_t SitesCalling(std::span<const HostCallSite> table, uint32_t routine) {
+  size_t n = 0;
+  for (const HostCallSite& s : table) n += s.routine == routine ? 1 : 0;
+  return n;
+}
+
+// `row` at every site of kTable that calls kRoutine, where the installer
+// puts one handler (or handlers of one call form) at all of them: a site
+// added to the subsystem's table is fuzzed with no row of its own.
+template <const auto& kTable, uint32_t kRoutine>
+constexpr std::array<Handler, SitesCalling(kTable, kRoutine)> AtEverySite(Handler row) {
+  std::array<Handler, SitesCalling(kTable, kRoutine)> rows{};
+  size_t n = 0;
+  for (const HostCallSite& s : kTable) {
+    if (s.routine != kRoutine) continue;
+    rows[n] = row;
+    rows[n++].site = s.site;
+  }
+  return rows;
+}
+
+// A target's table from parts: rows of single sites (std::to_array) and
+// rows AtEverySite gives.
+template <size_t... N>
+constexpr std::array<Handler, (N + ...)> Rows(const std::array<Handler, N>&... parts) {
+  std::array<Handler, (N + ...)> all{};
+  size_t n = 0;
+  for (const std::span<const Handler> part : {std::span<const Handler>(parts)...})
+    for (const Handler& h : part) all[n++] = h;
+  return all;
+}
+
 // Host addresses [begin, end) that the target's handlers, or the host
 // routines they call, may write.
 struct Range {
@@ -86,9 +124,29 @@ struct Target {
   // Names the handlers recognise (scripts, models, lines), beside a few
   // common ones.
   std::span<const char* const> words = {};
+  // The values a kKnownInt argument takes: where any value is not a host
+  // value (a script position), those the handlers recognise.
+  std::span<const uint32_t> ints = {};
 };
 
 int RunInput(const Target& target, const uint8_t* data, size_t size);
+// The same host state laid out from the input, then the handler of row
+// `row` of the target's table called once.
+void CallRow(const Target& target, size_t row, const uint8_t* data, size_t size);
+
+// Every target's table registers itself under its name, NAME of its file
+// fuzz/handlers/NAME_fuzz.cpp: the build makes one fuzz program (and one
+// replay test) per file, and the site tables' test reads every table.
+struct NamedTarget {
+  const char* name;
+  const Target* target;
+};
+struct Registration {
+  Registration(const char* name, const Target& target);
+};
+std::span<const NamedTarget> Targets();
+// The target registered as `name`; the process ends when there is none.
+const Target& TargetNamed(std::string_view name);
 
 // Values for lay-out functions.
 int32_t AnyInt(Reader& in);

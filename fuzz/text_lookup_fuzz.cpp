@@ -10,6 +10,7 @@
 // offset in the input (0: null). The bytes after the descriptors are
 // NUL-separated strings: pairs of (key, shown) for the subtitle map, and
 // every string is also asked for.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -126,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 1 < strings.size(); i += 2) {
     subtitles.Set(strings[i], strings[i + 1]);
     if (strings[i].empty() || strings[i].size() > 8) continue;
+    if (std::any_of(strings[i].begin(), strings[i].end(), [](char c) { return Lower(c) != c; }))
+      continue;  // no lowercased request names it
     subtitle_model[strings[i]] = strings[i + 1].size() > 8 ? "" : strings[i + 1];
   }
   Require(subtitles.size() == subtitle_model.size());

@@ -152,8 +152,6 @@ void SetEveryModelReady(bool ready) {
   for (int32_t m = 0; m < kModelRecordCount; ++m) LoadState(m) = ready ? 1 : 0;
 }
 
-bool ModelStateLoaded(int32_t model) { return LoadState(model) == 1; }
-
 void SetLoadableModels(std::initializer_list<int32_t> models) {
   Loadable() = models;
   Requested().clear();

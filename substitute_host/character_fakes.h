@@ -39,7 +39,6 @@ std::string ModelName(int32_t model);
 // all 237.
 void SetModelsReady(std::initializer_list<int32_t> models, bool ready);
 void SetEveryModelReady(bool ready);
-bool ModelStateLoaded(int32_t model);
 // From this call on, the model request 0x40E310 notes each requested model,
 // and 0x40B5F0 (load everything requested) gives the listed models that
 // were requested the load state 1. Others stay as they are.

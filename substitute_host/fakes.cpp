@@ -91,8 +91,10 @@ void LayOutFakes() {
   PlaceRoutine(host::kCollectParameters, CollectParameters);
   LayOutMissionOrderFakes();
   LayOutScriptHost();
+  LayOutScriptFileFakes();
+  LayOutSceneFakes();
   LayOutFixFakes();
-  LayOutFrameFakes();
+  LayOutAutosaveCreditsFakes();
   LayOutColourFakes();
   LayOutWeaponsFakes();
   LayOutVehicleFakes();

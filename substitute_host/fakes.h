@@ -16,8 +16,10 @@ void LayOutFakes();
 // Each feature's fakes, called by LayOutFakes.
 void LayOutMissionOrderFakes();
 void LayOutScriptHost();
+void LayOutScriptFileFakes();
+void LayOutSceneFakes();
 void LayOutFixFakes();
-void LayOutFrameFakes();
+void LayOutAutosaveCreditsFakes();
 void LayOutColourFakes();
 void LayOutWeaponsFakes();
 void LayOutVehicleFakes();

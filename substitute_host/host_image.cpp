@@ -102,7 +102,16 @@ std::set<uint32_t>& PlacedRoutines() {
 void BeginFakeLayOut() { LayingOut = true; }
 void EndFakeLayOut() { LayingOut = false; }
 
+namespace {
+// Every routine address some fake was placed at, in or after the layout.
+std::set<uint32_t>& RoutinesWithFakes() {
+  static std::set<uint32_t> routines;
+  return routines;
+}
+}  // namespace
+
 void PlaceRoutine(uint32_t routine, uintptr_t fake) {
+  RoutinesWithFakes().insert(routine);
   if (LayingOut && !PlacedRoutines().insert(routine).second) {
     std::fprintf(stderr, "substitute host: two fakes laid out at routine 0x%X\n", routine);
     std::abort();
@@ -138,6 +147,8 @@ uintptr_t RelativeTarget(uintptr_t address) {
   return static_cast<uintptr_t>(static_cast<uint32_t>(address + 5) +
                                 static_cast<uint32_t>(displacement));
 }
+
+bool HasFake(uint32_t routine) { return RoutinesWithFakes().count(routine) != 0; }
 
 bool InHostImage(uintptr_t address) { return address >= kImageBegin && address < kImageEnd; }
 

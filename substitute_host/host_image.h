@@ -44,6 +44,9 @@ inline void PlaceRoutine(uint32_t routine, F* fake) {
   PlaceRoutine(routine, reinterpret_cast<uintptr_t>(fake));
 }
 
+// True when some fake has been placed at `routine`.
+bool HasFake(uint32_t routine);
+
 // Memory outside the host's range that ends where a page without access
 // begins, as host data may: a read or write past its end faults the test.
 // Each call maps fresh pages, kept for the rest of the process.

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <optional>
-#include <set>
 
 #include "host/call_forms.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/host_image.h"
 #include "substitute_host/player_host.h"
-#include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 
 namespace substitute {
@@ -41,10 +38,14 @@ std::deque<ThreadStorage>& Threads() {
   return threads;
 }
 
-std::vector<void*>& Started() {
-  static std::vector<void*> started;
-  return started;
+// The threads of the host's thread start, reused from the first on once
+// ReuseStartedThreads() gives them back.
+std::array<ThreadStorage, kStartedThreadCapacity>& StartedPool() {
+  static std::array<ThreadStorage, kStartedThreadCapacity> pool;
+  return pool;
 }
+size_t StartedCount = 0;
+uint32_t StartedReturn = 0;
 
 struct CommandDefinition {
   bool defined = false;
@@ -64,8 +65,6 @@ std::vector<ExecutedCommand>& Executed() {
 }
 
 bool Recording = true;
-
-uint32_t Bits(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 uint8_t* ScriptAt(uint32_t position) {
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(kScriptSpace + position));
@@ -203,113 +202,19 @@ uint32_t HOST_MEMBER ExecuteCommand(void* thread) {
 void* HOST_PLAIN StartThread(uint32_t position) {
   const FakeScope fake;
   RecordHostCall(kStartThread, nullptr, {position});
-  void* thread = NewScriptThread("noname", position);
-  Started().push_back(thread);
-  return thread;
-}
-
-// --- Script file ----------------------------------------------------------
-
-std::optional<std::filesystem::path>& BaseFolder() {
-  static std::optional<std::filesystem::path> base;
-  return base;
-}
-
-std::set<std::FILE*>& OpenFiles() {
-  static std::set<std::FILE*> files;
-  return files;
-}
-
-std::vector<std::string>& FileTexts() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
-std::filesystem::path ScriptFilePath() { return GameFolder() / "data" / "main.scm"; }
-
-std::string WithSlashes(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return text;
-}
-
-std::FILE* KnownFile(void* handle, const char* routine) { return OpenedFile(handle, routine); }
-
-uint32_t HOST_PLAIN SetBaseFolder(const char* text) {
-  RecordHostCall(kSetBaseFolder, nullptr, {Bits(text)});
-  const FakeScope fake;
-  FileTexts().push_back(std::string("base:") + text);
-  std::string relative = WithSlashes(text);
-  while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
-  BaseFolder() = relative.empty() ? GameFolder() : GameFolder() / relative;
-  return 0;
-}
-
-void* HOST_PLAIN OpenFile(const char* name, const char* mode) {
-  RecordHostCall(kOpenFile, nullptr, {Bits(name), Bits(mode)});
-  const FakeScope fake;
-  FileTexts().push_back(std::string("open:") + name + ":" + mode);
-  const std::filesystem::path path = WithSlashes(name);
-  if (!path.is_absolute() && !BaseFolder()) return nullptr;
-  std::FILE* file = std::fopen((path.is_absolute() ? path : *BaseFolder() / path).c_str(), mode);
-  if (file != nullptr) OpenFiles().insert(file);
-  return file;
-}
-
-int32_t HOST_PLAIN SeekFile(void* handle, int32_t offset, int32_t origin) {
-  RecordHostCall(kSeekFile, nullptr,
-                 {Bits(handle), static_cast<uint32_t>(offset), static_cast<uint32_t>(origin)});
-  std::FILE* file = KnownFile(handle, "seek");
-  if (file == nullptr) return -1;
-  const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-  return std::fseek(file, offset, whence);
-}
-
-int32_t HOST_PLAIN ReadFile(void* handle, void* buffer, int32_t n) {
-  RecordHostCall(kReadFile, nullptr, {Bits(handle), Bits(buffer), static_cast<uint32_t>(n)});
-  std::FILE* file = KnownFile(handle, "read");
-  if (file == nullptr || n <= 0) return 0;
-  return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(n), file));
-}
-
-int32_t HOST_PLAIN CloseFile(void* handle) {
-  RecordHostCall(kCloseFile, nullptr, {Bits(handle)});
-  std::FILE* file = KnownFile(handle, "close");
-  if (file == nullptr) return -1;
-  OpenFiles().erase(file);
-  std::fclose(file);
-  return 0;
-}
-
-// --- Scene, area and camera ------------------------------------------------
-
-template <uint32_t Routine>
-uint32_t HOST_PLAIN RecordValue(uint32_t value) {
-  RecordHostCall(Routine, nullptr, {value});
-  return 0;
-}
-
-template <uint32_t Routine>
-uint32_t HOST_PLAIN RecordNothing() {
-  RecordHostCall(Routine, nullptr, {});
-  return 0;
-}
-
-template <uint32_t Routine>
-uint32_t HOST_PLAIN RecordPosition(const float* p) {
-  if (p == nullptr) {
-    RecordHostCall(Routine, nullptr, {});
-  } else {
-    RecordHostCall(Routine, nullptr,
-                   {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1]),
-                    std::bit_cast<uint32_t>(p[2])});
+  if (StartedCount == kStartedThreadCapacity) {
+    ADD_FAILURE() << "the thread start ran " << kStartedThreadCapacity
+                  << " times without ReuseStartedThreads()";
+    StartedCount = 0;
   }
-  return 0;
-}
-
-uint32_t HOST_MEMBER CameraFade(void* camera, uint32_t duration, uint32_t direction) {
-  RecordHostCall(kCameraFade, camera, {duration, direction});
-  return 0;
+  void* thread = StartedPool()[StartedCount++].bytes;
+  std::strncpy(static_cast<char*>(thread) + kNameField, "noname", 8);
+  ThreadPosition(thread) = position;
+  if (StartedReturn != 0) {
+    ReturnSlot(thread, 0) = StartedReturn;
+    ReturnDepth(thread) = 1;
+  }
+  return thread;
 }
 
 }  // namespace
@@ -324,8 +229,6 @@ void* NewScriptThread(const char* name, uint32_t position) {
 uint32_t& ThreadPosition(void* thread) { return host::Field<uint32_t>(thread, kPositionField); }
 
 bool ThreadEnded(void* thread) { return host::Field<uint8_t>(thread, kEndedField) != 0; }
-
-const std::vector<void*>& StartedThreads() { return Started(); }
 
 std::vector<uint8_t> EncodeCommand(uint16_t opcode, std::initializer_list<ScriptValue> args) {
   std::vector<uint8_t> bytes = {static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8)};
@@ -364,74 +267,23 @@ void ClearExecutedCommands() { Executed().clear(); }
 
 void SetCommandRecording(bool on) { Recording = on; }
 
-void WriteScriptFile(const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(ScriptFilePath().parent_path());
-  std::ofstream out(ScriptFilePath(), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-void SetMissionFileOffset(int32_t mission, uint32_t offset) {
-  host::Var<uint32_t>(kMissionOffsetTable + 4 * static_cast<uint32_t>(mission)) = offset;
-}
-
-void RemoveScriptFile() {
-  std::error_code ignored;
-  std::filesystem::remove(ScriptFilePath(), ignored);
-}
-
-void LoadMissionArea(int32_t mission) {
-  const uint32_t offset =
-      host::Var<uint32_t>(kMissionOffsetTable + 4 * static_cast<uint32_t>(mission));
-  std::ifstream in(ScriptFilePath(), std::ios::binary);
-  ASSERT_TRUE(in) << "no script file";
-  in.seekg(offset);
-  in.read(reinterpret_cast<char*>(ScriptAt(kMissionAreaOffset)), kMissionAreaSize);
-}
-
-std::vector<uint8_t> MissionAreaBytes() {
-  const uint8_t* area = ScriptAt(kMissionAreaOffset);
-  return {area, area + kMissionAreaSize};
-}
-
-int OpenScriptFiles() { return static_cast<int>(OpenFiles().size()); }
-
-std::FILE* OpenedFile(void* handle, const char* routine) {
-  auto* file = static_cast<std::FILE*>(handle);
-  if (OpenFiles().count(file) == 0) {
-    ADD_FAILURE() << routine << " was given handle " << handle << ", which is not open";
-    return nullptr;
-  }
-  return file;
-}
-
 void* LastCommandGroupThread() { return GroupThread; }
 
-bool CommandRecordingOn() { return Recording; }
+void* LastStartedThread() {
+  return StartedCount == 0 ? nullptr : StartedPool()[StartedCount - 1].bytes;
+}
 
-const std::vector<std::string>& FileRoutineTexts() { return FileTexts(); }
+void SetStartedThreadReturn(uint32_t position) { StartedReturn = position; }
+
+void ReuseStartedThreads() {
+  for (size_t i = 0; i < StartedCount; ++i) StartedPool()[i] = ThreadStorage{};
+  StartedCount = 0;
+}
 
 void LayOutScriptHost() {
   PlaceRoutine(kStartThread, StartThread);
   PlaceRoutine(kExecuteCommand, ExecuteCommand);
   PlaceRoutine(kRunCommandOfGroup, RunCommandOfGroup);
-
-  PlaceRoutine(kSetBaseFolder, SetBaseFolder);
-  PlaceRoutine(kOpenFile, OpenFile);
-  PlaceRoutine(kSeekFile, SeekFile);
-  PlaceRoutine(kReadFile, ReadFile);
-  PlaceRoutine(kCloseFile, CloseFile);
-
-  PlaceRoutine(kSetAreaRoutine, RecordValue<kSetAreaRoutine>);
-  PlaceRoutine(kAreaZeroFirst, RecordValue<kAreaZeroFirst>);
-  PlaceRoutine(kAreaZeroSecond, RecordValue<kAreaZeroSecond>);
-  PlaceRoutine(kSceneClear, RecordNothing<kSceneClear>);
-  PlaceRoutine(kSceneAt, RecordPosition<kSceneAt>);
-  PlaceRoutine(kSceneLoadAt, RecordPosition<kSceneLoadAt>);
-  PlaceRoutine(kSceneRequestAt, RecordPosition<kSceneRequestAt>);
-  PlaceRoutine(kLevelLoad, RecordValue<kLevelLoad>);
-  PlaceRoutine(kSceneStreamAt, RecordPosition<kSceneStreamAt>);
-  PlaceRoutine(kCameraFade, CameraFade);
 
   LayOutPlayerHost();
 }

@@ -1,14 +1,12 @@
 // The host's script machine in the substitute host: script space at its
-// fixed address, script threads, a small command executor at 0x44FBE0 that
-// runs a test's program, the script file routines over a real
-// "data\main.scm" in the game folder, and recording fakes of the scene,
-// camera and player routines that the mission code calls.
+// fixed address, script threads and a small command executor at 0x44FBE0
+// that runs a test's program. The script file's routines are in
+// script_file_fakes.h, the scene's and the camera's in scene_fakes.h.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -33,9 +31,8 @@ struct ScriptValue {
   uint32_t bits;
   static ScriptValue Int(int32_t v) { return {0x01, static_cast<uint32_t>(v)}; }
   static ScriptValue Float(float v) { return {0x06, std::bit_cast<uint32_t>(v)}; }
-  // Shorter integers (type 0x04: 8 bits, 0x05: 16 bits), for code that
-  // must fit a gap of a given length. Stored sign-extended.
-  static ScriptValue Int8(int8_t v) { return {0x04, static_cast<uint32_t>(int32_t{v})}; }
+  // A shorter integer (type 0x05: 16 bits), for code that must fit a gap
+  // of a given length. Stored sign-extended.
   static ScriptValue Int16(int16_t v) { return {0x05, static_cast<uint32_t>(int32_t{v})}; }
   int32_t AsInt() const { return static_cast<int32_t>(bits); }
   float AsFloat() const { return std::bit_cast<float>(bits); }
@@ -53,8 +50,6 @@ constexpr uint32_t kReturnStackDepth = 8;
 void* NewScriptThread(const char* name, uint32_t position);
 uint32_t& ThreadPosition(void* thread);
 bool ThreadEnded(void* thread);
-// Threads that the host's thread start 0x450270 created, in order.
-const std::vector<void*>& StartedThreads();
 
 // Writes commands into script space from `position` on.
 class ScriptWriter {
@@ -111,11 +106,20 @@ constexpr uint32_t kCommandGroupSite = 0x44FC32;
 constexpr uint32_t kRunCommandOfGroup = 0x44B400;
 // The thread of the latest call of that routine; null before any.
 void* LastCommandGroupThread();
-// Whether the executor (and the group routine) record what they run.
-bool CommandRecordingOn();
 // The thread start 0x450270 (plain call, one stack argument: the position)
-// records the call and returns a new thread named "noname" at the position.
+// records the call and returns a new thread named "noname" at the position,
+// one of a pool of kStartedThreadCapacity that ReuseStartedThreads() gives
+// back zero-filled (a start beyond them fails the test).
 constexpr uint32_t kStartThread = 0x450270;
+constexpr size_t kStartedThreadCapacity = 64;
+void ReuseStartedThreads();
+// The thread the latest start handed out; null when none has since the
+// threads were given back.
+void* LastStartedThread();
+// From now on each started thread begins inside a subroutine that returns
+// to `position` (one entry on its return stack), so that a return command
+// at its own code does not end it; 0 (the default) starts none.
+void SetStartedThreadReturn(uint32_t position);
 
 // Encodes one command as the host stores it: the 16-bit opcode, then each
 // argument's type byte and value.
@@ -138,58 +142,5 @@ class MissionCode {
   std::vector<uint8_t> bytes_;
   uint32_t offset_ = 0;
 };
-
-// Writes "data\main.scm" into the game folder and the mission offset table.
-void WriteScriptFile(const std::vector<uint8_t>& bytes);
-void SetMissionFileOffset(int32_t mission, uint32_t offset);
-// Takes "data\main.scm" away: the host's open then fails.
-void RemoveScriptFile();
-// What the host's launch command does before it starts the mission's
-// thread: reads kMissionAreaSize bytes (fewer at the file's end) of the
-// mission's code, at its table offset, into the mission area. Through no
-// fake, so nothing is recorded.
-void LoadMissionArea(int32_t mission);
-// The mission area as it stands now.
-std::vector<uint8_t> MissionAreaBytes();
-
-// The host's script file routines, plain calls over the real file in the
-// game folder; each records its call:
-//   0x48E090 (text): selects the base folder of relative names; "\" is the
-//     game folder. Before any call no base is selected and opens fail.
-//   0x48DF90 (name, mode) -> handle, 0 when the file does not open; the
-//     name's backslashes are the folder separators. An absolute name (the
-//     host's save slot files) opens as it is, whatever the base folder.
-//   0x48DEE0 (handle, offset, origin 0/1/2) -> 0 on success.
-//   0x48DF50 (handle, buffer, n) -> bytes read.
-//   0x48DEA0 (handle) -> 0.
-// A handle that the open did not return fails the test.
-constexpr uint32_t kSetBaseFolder = 0x48E090;
-constexpr uint32_t kOpenFile = 0x48DF90;
-constexpr uint32_t kSeekFile = 0x48DEE0;
-constexpr uint32_t kReadFile = 0x48DF50;
-constexpr uint32_t kCloseFile = 0x48DEA0;
-// Files opened through 0x48DF90 and not closed yet.
-int OpenScriptFiles();
-// The file behind a handle that 0x48DF90 returned and that is still open;
-// any other handle fails the test and gives null.
-std::FILE* OpenedFile(void* handle, const char* routine);
-// The texts the file routines were given, in order ("base:\",
-// "open:data\main.scm:rb").
-const std::vector<std::string>& FileRoutineTexts();
-
-// Recording fakes of the scene, area and camera routines, plain calls
-// unless said otherwise; a position passed by address is recorded as the
-// bits of the x, y, z it points at. Each returns 0.
-constexpr uint32_t kSetAreaRoutine = 0x40DAA0;  // (area or level)
-constexpr uint32_t kAreaZeroFirst = 0x567AF0;   // (1)
-constexpr uint32_t kAreaZeroSecond = 0x4CE9E0;  // (0)
-constexpr uint32_t kSceneClear = 0x4167F0;      // ()
-constexpr uint32_t kSceneAt = 0x62A140;         // (position*)
-constexpr uint32_t kSceneLoadAt = 0x40A050;     // (position*)
-constexpr uint32_t kSceneRequestAt = 0x40AF60;  // (position*)
-constexpr uint32_t kLevelLoad = 0x40E260;       // (level)
-constexpr uint32_t kSceneStreamAt = 0x40AF30;   // (position*)
-constexpr uint32_t kCameraFade = 0x46FBCB;      // member on the camera (1500, 1)
-constexpr uint32_t kCamera = 0x7E4688;
 
 }  // namespace substitute

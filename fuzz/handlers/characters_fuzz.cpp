@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "characters/character_host.h"
+#include "characters/character_sites.h"
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 #include "substitute_host/character_fakes.h"
@@ -14,21 +15,22 @@ namespace {
 using namespace handler_fuzz;
 using namespace handler_fuzz::table_names;
 
-constexpr Handler kHandlers[] = {
-    {"PlayerOutfit", 0x42BDDC, M, Kind::kPed, 1, {N}, host::kDressPlayer},
-    {"PlayerOutfit", 0x45D35A, M, Kind::kPed, 1, {N}, host::kDressPlayer},
-    {"ConditionResult", 0x6320BC, M, Kind::kScript, 1, {I}, host::kRecordCondition},
-    {"Fade", 0x4A6133, P, Kind::kNone, 0, {}, host::kFadeStep},
-    {"ModelRequest", 0x40A4F2, P, Kind::kNone, 2, {Mo, I}, host::kRequestModel},
-    {"Civilian", 0x445EDF, M, Kind::kMemory, 2, {I, Mo}, host::kConstructCivilian},
-    {"Civilian", 0x621776, M, Kind::kMemory, 2, {I, Mo}, host::kConstructCivilian},
-    {"Cop", 0x4440A8, M, Kind::kMemory, 2, {I, I}, host::kConstructCop},
-    {"Cop", 0x633107, M, Kind::kMemory, 2, {I, I}, host::kConstructCop},
-    {"CivilianFix", 0x53B63C, M, Kind::kMemory, 2, {I, Mo}, host::kConstructCivilian},
-    {"CivilianFix", 0x53B9ED, M, Kind::kMemory, 2, {I, Mo}, host::kConstructCivilian},
-    {"SpecialModel", 0x409A42, P, Kind::kNone, 3, {Mo, N, I}, host::kLoadSpecialModel},
-    {"SpecialModel", 0x4565D2, P, Kind::kNone, 3, {Mo, N, I}, host::kLoadSpecialModel},
-};
+constexpr auto kHandlers =
+    Rows(std::to_array<Handler>({
+             {"ConditionResult", 0x6320BC, M, Kind::kScript, 1, {I}, host::kRecordCondition},
+             {"Fade", 0x4A6133, P, Kind::kNone, 0, {}, host::kFadeStep},
+             {"SpecialModel", 0x409A42, P, Kind::kNone, 3, {Mo, N, I}, host::kLoadSpecialModel},
+             {"SpecialModel", 0x4565D2, P, Kind::kNone, 3, {Mo, N, I}, host::kLoadSpecialModel},
+         }),
+         AtEverySite<kCharacterCallSites, host::kDressPlayer>(
+             {"PlayerOutfit", 0, M, Kind::kPed, 1, {N}, host::kDressPlayer}),
+         AtEverySite<kCharacterCallSites, host::kRequestModel>(
+             {"ModelRequest", 0, P, Kind::kNone, 2, {Mo, I}, host::kRequestModel}),
+         // The civilians, randomized or fixed.
+         AtEverySite<kCharacterCallSites, host::kConstructCivilian>(
+             {"Civilian", 0, M, Kind::kMemory, 2, {I, Mo}, host::kConstructCivilian}),
+         AtEverySite<kCharacterCallSites, host::kConstructCop>(
+             {"Cop", 0, M, Kind::kMemory, 2, {I, I}, host::kConstructCop}));
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
@@ -56,9 +58,6 @@ void LayOut(Reader& in) {
 }
 
 constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kNames};
+const Registration kRegistered{"characters", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "colours/colour_host.h"
+#include "colours/colour_sites.h"
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 
@@ -13,57 +14,34 @@ namespace {
 using namespace handler_fuzz;
 using namespace handler_fuzz::table_names;
 
-constexpr Handler kHandlers[] = {
-    {"HudColourRoutine", host::kBuildColour, M, B, 4, {I, I, I, I}, 0, true},
-    {"HudColourCall", 0x558E2A, M, B, 4, {I, I, I, I}},
-    {"HudColourCall", 0x558F06, M, B, 4, {I, I, I, I}},
-    {"VehicleColourChoice", host::kChooseVehicleColours, M, Kind::kEntity, 2, {B, B}, 0, true},
-    {"PaletteLoad", 0x4A4CBF, P, Kind::kNone, 0, {}, host::kLoadVehiclePalette},
-    {"ScriptColourArgs", 0x458337, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"MarkerColour", 0x570BDF, M, B, 0, {}, host::kDrawMarker},
-    {"ScopeGlow",
-     0x6313FF,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterLight},
-    {"ScopeGlow",
-     0x5CCB84,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterLight},
-    {"PickupGlow",
-     0x43F8A8,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterLight},
-    {"PickupGlow",
-     0x43EC84,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterLight},
-    {"ExplosionLight",
-     0x5C5011,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterExplosionLight},
-    {"ExplosionLight",
-     0x5C51A2,
-     P,
-     Kind::kNone,
-     16,
-     {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
-     host::kRegisterExplosionLight},
-};
+constexpr auto kHandlers = Rows(
+    std::to_array<Handler>({
+        {"HudColourRoutine", host::kBuildColour, M, B, 4, {I, I, I, I}, 0, true},
+        {"HudColourCall", 0x558E2A, M, B, 4, {I, I, I, I}},
+        {"HudColourCall", 0x558F06, M, B, 4, {I, I, I, I}},
+        {"VehicleColourChoice", host::kChooseVehicleColours, M, Kind::kEntity, 2, {B, B}, 0, true},
+        {"PaletteLoad", 0x4A4CBF, P, Kind::kNone, 0, {}, host::kLoadVehiclePalette},
+        {"ScriptColourArgs", 0x458337, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+        {"MarkerColour", 0x570BDF, M, B, 0, {}, host::kDrawMarker},
+    }),
+    // The scope's glow, the pickups' glows and the other lights of one
+    // call form.
+    AtEverySite<kColourCallSites, host::kRegisterLight>(
+        {"Light",
+         0,
+         P,
+         Kind::kNone,
+         16,
+         {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+         host::kRegisterLight}),
+    AtEverySite<kColourCallSites, host::kRegisterExplosionLight>(
+        {"ExplosionLight",
+         0,
+         P,
+         Kind::kNone,
+         16,
+         {I, I, I, I, I, I, I, I, I, I, I, I, I, I, I, I},
+         host::kRegisterExplosionLight}));
 
 constexpr Range kWritable[] = {
     {host::kVehiclePalette, host::kVehiclePalette + 4 * host::kVehiclePaletteEntries},
@@ -71,9 +49,6 @@ constexpr Range kWritable[] = {
 };
 
 constexpr Target kTarget{kHandlers, kWritable};
+const Registration kRegistered{"colours", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

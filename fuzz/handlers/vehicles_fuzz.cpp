@@ -10,8 +10,10 @@
 #include "substitute_host/call_log.h"
 #include "substitute_host/vehicle_fakes.h"
 #include "vehicles/vehicle_host.h"
+#include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_host.h"
 #include "vehicles/world_vehicle_routines.h"
+#include "vehicles/world_vehicle_sites.h"
 
 namespace {
 
@@ -19,42 +21,43 @@ using namespace handler_fuzz;
 using namespace handler_fuzz::table_names;
 namespace wv = world_vehicles;
 
-constexpr Handler kHandlers[] = {
-    {"ScriptCarCreate", 0x44A1FD, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"ScriptAutomobile", 0x42AEB0, M, Kind::kMemory, 2, {Mo, I}},
-    {"VehicleModelCheck", 0x445267, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"Bike1ModelCheck", 0x445202, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"Cuban4ModelCheck", 0x4536A0, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"Hait2Position", 0x44AA20, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
-    {"ObjectGuard", 0x6316CE, M, Kind::kEntity, 0, {}},
-    {"ConditionFlag", 0x458A57, M, Kind::kScript, 1, {I}, host::kRecordCondition},
-    {"GridGuard", 0x428769, P, Kind::kNone, 5, {F, F, F, I, I}},
-    {"GridGuard", 0x638465, P, Kind::kNone, 5, {F, F, F, I, I}},
-    {"RCCreate", 0x6075BD, P, Kind::kNone, 5, {F, F, F, F, Mo}, wv::kCreateRcVehicle},
-    {"RCCreate", 0x4458FD, P, Kind::kNone, 5, {F, F, F, F, I}, wv::kCreateRcVehicle},
-    {"RCLeave", 0x4D7AD8, M, Kind::kPed, 0, {}},
-    {"RCDriver", 0x4D7AB2, M, Kind::kPed, 0, {}},
-    {"RCState", 0x4D7ACF, M, Kind::kPed, 0, {}},
-    {"RCState", 0x4D7AC4, M, Kind::kPed, 0, {}},
-    {"RCEnter", 0x51DD88, M, Kind::kPed, 2, {Kind::kVehicle, I}, wv::kEnterVehicle},
-    {"RCEnter", 0x51DFD1, M, Kind::kPed, 2, {Kind::kVehicle, I}, wv::kEnterVehicle},
-    {"NullGuard", 0x53D2C1, M, Kind::kEntity, 0, {}},
-    {"ParkedGenerator", 0x5A7163, M, Kind::kBuffer, 0, {}, wv::kProcessGenerator},
-    {"ParkedConstruct", 0x45A7B9, M, Kind::kMemory, 2, {Mo, I}},
-    {"ParkedConstruct", 0x45A78C, M, Kind::kMemory, 2, {Mo, I}},
-    {"TrafficModelChoice", 0x426FA6, P, Kind::kNone, 0, {}},
-    {"TrafficModelChoiceB", 0x426F80, P, Kind::kNone, 0, {}},
-    {"TrafficModelChoiceB", 0x426BA4, P, Kind::kNone, 0, {}},
-    {"TrafficStreamChoice", 0x4098D3, P, Kind::kNone, 0, {}},
-    {"TrafficConstruct", 0x42773A, M, Kind::kMemory, 2, {Mo, I}},
-    {"VehicleCrew", 0x53AC31, P, Kind::kNone, 4, {I, Mo, I, I}, wv::kCreateCharacter},
-    {"PoliceModel", 0x428D96, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPoliceVehicleSetUp},
-    {"PoliceModel", 0x6334CE, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPoliceVehicleSetUp},
-    {"TrafficModelTest", 0x428FC8, P, Kind::kNone, 1, {Mo}},
-    {"VehiclePlacement", 0x428D7B, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPlaceVehicle},
-    {"CopCarConstruct", 0x633213, M, Kind::kMemory, 2, {Mo, I}},
-    {"CopCarConstruct", 0x443924, M, Kind::kMemory, 2, {Mo, I}},
-};
+constexpr auto kHandlers =
+    Rows(std::to_array<Handler>({
+             {"ScriptCarCreate", 0x44A1FD, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+             {"ScriptAutomobile", 0x42AEB0, M, Kind::kMemory, 2, {Mo, I}},
+             {"VehicleModelCheck", 0x445267, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+             {"Bike1ModelCheck", 0x445202, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+             {"Cuban4ModelCheck", 0x4536A0, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+             {"Hait2Position", 0x44AA20, M, Kind::kScript, 2, {I, I}, host::kCollectParameters},
+             {"ObjectGuard", 0x6316CE, M, Kind::kEntity, 0, {}},
+             {"ConditionFlag", 0x458A57, M, Kind::kScript, 1, {I}, host::kRecordCondition},
+             {"RCCreate", 0x6075BD, P, Kind::kNone, 5, {F, F, F, F, Mo}, wv::kCreateRcVehicle},
+             {"RCCreate", 0x4458FD, P, Kind::kNone, 5, {F, F, F, F, I}, wv::kCreateRcVehicle},
+             {"RCLeave", 0x4D7AD8, M, Kind::kPed, 0, {}},
+             {"RCDriver", 0x4D7AB2, M, Kind::kPed, 0, {}},
+             {"RCState", 0x4D7ACF, M, Kind::kPed, 0, {}},
+             {"RCState", 0x4D7AC4, M, Kind::kPed, 0, {}},
+             {"NullGuard", 0x53D2C1, M, Kind::kEntity, 0, {}},
+             {"ParkedGenerator", 0x5A7163, M, Kind::kBuffer, 0, {}, wv::kProcessGenerator},
+             {"ParkedConstruct", 0x45A7B9, M, Kind::kMemory, 2, {Mo, I}},
+             {"ParkedConstruct", 0x45A78C, M, Kind::kMemory, 2, {Mo, I}},
+             {"TrafficModelChoice", 0x426FA6, P, Kind::kNone, 0, {}},
+             {"TrafficModelChoiceB", 0x426F80, P, Kind::kNone, 0, {}},
+             {"TrafficModelChoiceB", 0x426BA4, P, Kind::kNone, 0, {}},
+             {"TrafficStreamChoice", 0x4098D3, P, Kind::kNone, 0, {}},
+             {"TrafficConstruct", 0x42773A, M, Kind::kMemory, 2, {Mo, I}},
+             {"VehicleCrew", 0x53AC31, P, Kind::kNone, 4, {I, Mo, I, I}, wv::kCreateCharacter},
+             {"TrafficModelTest", 0x428FC8, P, Kind::kNone, 1, {Mo}},
+             {"VehiclePlacement", 0x428D7B, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPlaceVehicle},
+             {"CopCarConstruct", 0x633213, M, Kind::kMemory, 2, {Mo, I}},
+             {"CopCarConstruct", 0x443924, M, Kind::kMemory, 2, {Mo, I}},
+         }),
+         AtEverySite<kScriptVehicleCallSites, 0x5C2C80>(
+             {"GridGuard", 0, P, Kind::kNone, 5, {F, F, F, I, I}}),
+         AtEverySite<kTrafficCallSites, wv::kEnterVehicle>(
+             {"RCEnter", 0, M, Kind::kPed, 2, {Kind::kVehicle, I}, wv::kEnterVehicle}),
+         AtEverySite<kTrafficCallSites, wv::kPoliceVehicleSetUp>(
+             {"PoliceModel", 0, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPoliceVehicleSetUp}));
 
 constexpr Range kWritable[] = {
     {host::kScriptParameters, host::kScriptParameters + 16 * 4},
@@ -99,9 +102,6 @@ void LayOut(Reader& in) {
 }
 
 constexpr Target kTarget{kHandlers, kWritable, Prepare, LayOut};
+const Registration kRegistered{"vehicles", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

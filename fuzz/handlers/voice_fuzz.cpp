@@ -59,9 +59,6 @@ void LayOut(Reader& in) {
 }
 
 constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords};
+const Registration kRegistered{"voice", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

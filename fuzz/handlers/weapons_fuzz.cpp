@@ -7,45 +7,34 @@
 #include "fuzz/handler_fuzz.h"
 #include "host/host_items.h"
 #include "substitute_host/weapons_fakes.h"
+#include "weapons/pickup_tables.h"
 #include "weapons/weapon_host.h"
+#include "weapons/weapon_sites.h"
 
 namespace {
 
 using namespace handler_fuzz;
 using namespace handler_fuzz::table_names;
 
-constexpr Handler kHandlers[] = {
-    {"GiveWeapon", 0x406CC7, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon},
-    {"GiveWeapon", 0x630090, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon},
-    {"SelectWeapon", 0x4440D5, M, Kind::kPed, 1, {I}, host::kSelectWeaponSlot},
-    {"SelectWeapon", 0x6300BB, M, Kind::kPed, 1, {I}, host::kSelectWeaponSlot},
-    // The switch continues in one of two host routines, which take two
-    // arguments here (their real form is not known).
-    {"WeaponSiteSwitch", 0x5D4DBA, M, Kind::kEntity, 2, {I, I}},
-    {"PickupCreate",
-     0x4561CC,
-     P,
-     Kind::kNone,
-     9,
-     {F, F, F, Mo, I, I, I, I, I},
-     host::kCreatePickup},
-    {"PickupCreate",
-     0x62FBD3,
-     P,
-     Kind::kNone,
-     9,
-     {F, F, F, Mo, I, I, I, I, I},
-     host::kCreatePickup},
-    {"PickupCreate",
-     0x43E143,
-     P,
-     Kind::kNone,
-     9,
-     {F, F, F, Mo, I, I, I, I, I},
-     host::kCreatePickup},
-    {"BriefcaseMoney", 0x440D6D, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
-    {"BriefcaseMoney", 0x441070, P, Kind::kNone, 2, {Mo, I}, host::kCollectPickup},
-};
+constexpr auto kHandlers = Rows(
+    std::to_array<Handler>({
+        // The switch continues in one of two host routines, which take two
+        // arguments here (their real form is not known).
+        {"WeaponSiteSwitch", 0x5D4DBA, M, Kind::kEntity, 2, {I, I}},
+    }),
+    AtEverySite<kWeaponCallSites, host::kGiveWeapon>(
+        {"GiveWeapon", 0, M, Kind::kPed, 3, {I, I, I}, host::kGiveWeapon}),
+    AtEverySite<kWeaponCallSites, kSelectSiteRoutine>(
+        {"SelectWeapon", 0, M, Kind::kPed, 1, {I}, host::kSelectWeaponSlot}),
+    AtEverySite<kPickupCallSites, host::kCreatePickup>(
+        {"PickupCreate", 0, P, Kind::kNone, 9, {F, F, F, Mo, I, I, I, I, I}, host::kCreatePickup}),
+    AtEverySite<kPickupCallSites, host::kCollectPickup>(
+        {"BriefcaseMoney", 0, P, Kind::kNone, 2, {Kind::kKnownInt, I}, host::kCollectPickup}));
+
+// What the collection is given first: the briefcase's pickup (with and
+// without bits above its 16), and others.
+constexpr uint32_t kCollected[] = {kBriefcasePickup, 0x10000 + kBriefcasePickup,
+                                   kBriefcasePickup + 1, 0};
 
 constexpr Range kWritable[] = {
     // The host's load of requested models sets their load states.
@@ -74,10 +63,7 @@ void LayOut(Reader& in) {
   }
 }
 
-constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords};
+constexpr Target kTarget{kHandlers, kWritable, nullptr, LayOut, kWords, kCollected};
+const Registration kRegistered{"weapons", kTarget};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return RunInput(kTarget, data, size);
-}

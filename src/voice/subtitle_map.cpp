@@ -8,9 +8,11 @@ static_assert((SubtitleKeyMap::kSlots & (SubtitleKeyMap::kSlots - 1)) == 0);
 
 void SubtitleKeyMap::Set(std::string_view key, std::string_view shown) {
   KeyWord k;
-  if (!KeyWordOf(key, k) || k == 0) return;
+  if (!KeyWordOf(key, k) || k == 0 || LowerKeyWord(k) != k) return;
+  k = UpperKeyWord(k);
   KeyWord s;
   if (!KeyWordOf(shown, s)) s = 0;
+  s = UpperKeyWord(s);
   Slot& slot = slots_[SlotFor(k)];
   if (slot.key == 0) {
     if (size_ >= kMaxEntries) return;

@@ -1,9 +1,11 @@
 // The subtitle each requested voice line shows instead of its own: a map
-// from text key to text key, both lowercase, in fixed storage.
+// from text key to text key in fixed storage, both kept in upper case as
+// the host's tables spell their keys.
 //
 // The handler that plays voice lines writes it a few times a minute; the
 // text lookup reads it for every text the host prints, so a look-up is a
-// few probes of one array and nothing ever allocates. Only keys of at most
+// few probes of one array and nothing ever allocates; the lookup folds the
+// case of the key it is asked once, for the map and the tables alike. Only keys of at most
 // 8 bytes are kept: the host asks for no longer key, so a longer one could
 // never be found.
 #pragma once
@@ -23,11 +25,14 @@ class SubtitleKeyMap {
 
   constexpr SubtitleKeyMap() = default;
 
-  // map[key] = shown. An empty key, or one longer than 8 bytes, is ignored
-  // (the lookup answers an empty key with the empty text); a shown key
-  // longer than 8 bytes names no host text and is kept as the empty key.
+  // map[key] = shown, both in lower case as the voice lines name them. An
+  // empty key, one longer than 8 bytes or one with an upper-case letter
+  // (which no lowercased request names) is ignored (the lookup answers an
+  // empty key with the empty text); a shown key longer than 8 bytes names
+  // no host text and is kept as the empty key.
   void Set(std::string_view key, std::string_view shown);
-  // The shown key for `key`, or false when `key` has no entry.
+  // The shown key, in upper case, for `key` in upper case, or false when
+  // `key` has no entry.
   bool Find(KeyWord key, KeyWord& shown) const {
     if (key == 0) return false;
     const Slot& slot = slots_[SlotFor(key)];

@@ -44,9 +44,9 @@ const char16_t* AnswerText(const TextCache* cache, const SubtitleKeyMap& subtitl
     if (k == kAnyVehicleKey) return AnyVehicleText;
     if (k == kStealVehicleKey) return StealVehicleText;
   }
-  KeyWord shown;
-  if (subtitles.Find(LowerKeyWord(k), shown)) k = shown;
   k = UpperKeyWord(k);
+  KeyWord shown;
+  if (subtitles.Find(k, shown)) k = shown;
   if (cache == nullptr) return EmptyText;
   const char16_t* text = cache->Find(k);
   return text != nullptr ? text : EmptyText;

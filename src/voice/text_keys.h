@@ -18,7 +18,6 @@ using KeyWord = uint64_t;
 inline constexpr size_t kKeyBytes = 8;
 
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Reads a key of at most 8 bytes: up to its NUL or 8 bytes, whichever comes
 // first. Never reads a byte after the NUL.

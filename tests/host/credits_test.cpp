@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "substitute_host/autosave_credits_fakes.h"
 #include "substitute_host/call_log.h"
-#include "substitute_host/frame_fakes.h"
 #include "substitute_host/plugin_launcher.h"
 #include "substitute_host/site_call.h"
 #include "tests/host/host_test_support.h"

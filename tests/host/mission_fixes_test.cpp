@@ -23,6 +23,7 @@
 #include "substitute_host/fix_fakes.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/scene_fakes.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 #include "tests/host/host_test_support.h"

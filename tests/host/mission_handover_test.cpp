@@ -19,6 +19,8 @@
 #include "substitute_host/fakes.h"
 #include "substitute_host/player_host.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/scene_fakes.h"
+#include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 

@@ -17,6 +17,7 @@
 #include "missions/mission_tables.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/plugin_launcher.h"
+#include "substitute_host/script_file_fakes.h"
 #include "substitute_host/script_host.h"
 #include "substitute_host/site_call.h"
 

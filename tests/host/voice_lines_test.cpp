@@ -152,8 +152,8 @@ TEST(VoiceLines, Rok201PlaysItselfAndStillTakesItsDraw) {
   EXPECT_EQ(Play("rok2_01"), "rok2_01");
   EXPECT_TRUE(RandomEngine == expected);
   KeyWord shown = 0;
-  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("rock_4"), shown));
-  EXPECT_EQ(KeyWordText(shown), "rock_4");
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("ROCK_4"), shown));
+  EXPECT_EQ(KeyWordText(shown), "ROCK_4");
   // Spelt otherwise it is an ordinary line.
   EXPECT_EQ(Play("ROK2_01"), LineName(DrawVoiceLine(expected)));
 }
@@ -182,8 +182,8 @@ TEST(VoiceLines, ALowercaseNameInReadOnlyMemoryIsOnlyRead) {
   EXPECT_EQ(Play(name), "line500");
   EXPECT_STREQ(name, "mob_71c");
   KeyWord shown = 0;
-  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("mob21_g"), shown));
-  EXPECT_EQ(KeyWordText(shown), "line500");
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("MOB21_G"), shown));
+  EXPECT_EQ(KeyWordText(shown), "LINE500");
 }
 
 TEST(VoiceLines, WithoutMatchingSubtitlesTheNameIsLeftAsItCame) {
@@ -203,10 +203,10 @@ TEST(VoiceLines, ALineWithoutANameLeavesTheRequestedLine) {
   EXPECT_EQ(Play("PISS_07"), "piss_07");
   EXPECT_EQ(Play("Abc_1"), "abc_1");
   KeyWord shown = 0;
-  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("piz1_19"), shown));
-  EXPECT_EQ(KeyWordText(shown), "piz1_19");
-  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("abc_1"), shown));
-  EXPECT_EQ(KeyWordText(shown), "abc_1");
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("PIZ1_19"), shown));
+  EXPECT_EQ(KeyWordText(shown), "PIZ1_19");
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("ABC_1"), shown));
+  EXPECT_EQ(KeyWordText(shown), "ABC_1");
 }
 
 // --- The subtitle shown -------------------------------------------------------
@@ -249,8 +249,8 @@ TEST_F(Subtitles, AnUpperCaseRequestIsRecordedUnderItsLowercaseForm) {
   NextLineIs(500, "LINE500");
   Play("ABC_1");
   KeyWord shown = 0;
-  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("abc_1"), shown));
-  EXPECT_EQ(KeyWordText(shown), "line500");
+  ASSERT_TRUE(SubtitleMap.Find(KeyWordAt("ABC_1"), shown));
+  EXPECT_EQ(KeyWordText(shown), "LINE500");
   EXPECT_EQ(Shown("ABC_1"), "line 500");
   EXPECT_EQ(Shown("abc_1"), "line 500");
 }

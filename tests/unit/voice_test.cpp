@@ -25,6 +25,9 @@ std::string Ascii(const char16_t* text) {
   return s;
 }
 
+// The byte conversion the upper-case word conversion must agree with.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 }  // namespace
 
 // --- The table -----------------------------------------------------------------
@@ -183,26 +186,32 @@ TEST(TextKeys, CaseConversionsTouchAsciiLettersOnly) {
 
 // --- The subtitle map ------------------------------------------------------------
 
+// Set takes lowercase names; Find takes and gives upper-case words, as the
+// host's tables spell their keys.
 TEST(SubtitleKeyMap, SetOverwritesAndFindsByWord) {
   static SubtitleKeyMap map;
   KeyWord shown = 1;
-  EXPECT_FALSE(map.Find(KeyWordAt("abc_1"), shown));
+  EXPECT_FALSE(map.Find(KeyWordAt("ABC_1"), shown));
   map.Set("abc_1", "line5");
   map.Set("abc_2", "");
-  ASSERT_TRUE(map.Find(KeyWordAt("abc_1"), shown));
-  EXPECT_EQ(KeyWordText(shown), "line5");
-  ASSERT_TRUE(map.Find(KeyWordAt("abc_2"), shown));
+  ASSERT_TRUE(map.Find(KeyWordAt("ABC_1"), shown));
+  EXPECT_EQ(KeyWordText(shown), "LINE5");
+  ASSERT_TRUE(map.Find(KeyWordAt("ABC_2"), shown));
   EXPECT_EQ(shown, 0u);
+  EXPECT_FALSE(map.Find(KeyWordAt("abc_1"), shown));
   map.Set("abc_1", "tex1_3");
-  ASSERT_TRUE(map.Find(KeyWordAt("abc_1"), shown));
-  EXPECT_EQ(KeyWordText(shown), "tex1_3");
-  // No key can be asked for that is longer than 8 bytes, or empty.
+  ASSERT_TRUE(map.Find(KeyWordAt("ABC_1"), shown));
+  EXPECT_EQ(KeyWordText(shown), "TEX1_3");
+  // No key can be asked for that is longer than 8 bytes, empty, or has an
+  // upper-case letter (every request is lowercased first).
   map.Set("ninebytes", "x");
   map.Set("", "x");
+  map.Set("Abc_4", "x");
   EXPECT_FALSE(map.Find(0, shown));
+  EXPECT_FALSE(map.Find(KeyWordAt("ABC_4"), shown));
   // A shown name longer than 8 bytes names no host text.
   map.Set("abc_3", "a_long_line");
-  ASSERT_TRUE(map.Find(KeyWordAt("abc_3"), shown));
+  ASSERT_TRUE(map.Find(KeyWordAt("ABC_3"), shown));
   EXPECT_EQ(shown, 0u);
   EXPECT_EQ(map.size(), 3u);
 }
@@ -212,20 +221,24 @@ TEST(SubtitleKeyMap, KeepsEveryKeyUpToItsBoundAndNoneAfter) {
   std::vector<std::string> keys;
   for (size_t i = 0; i < SubtitleKeyMap::kMaxEntries + 10; ++i) keys.push_back(std::to_string(i));
   for (const std::string& k : keys) map.Set(k, "v" + k.substr(0, 7));
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = AsciiUpper(c);
+    return text;
+  };
   EXPECT_EQ(map.size(), SubtitleKeyMap::kMaxEntries);
   for (size_t i = 0; i < keys.size(); ++i) {
     KeyWord shown = 0;
     const bool found = map.Find(KeyWordAt(keys[i].c_str()), shown);
     ASSERT_EQ(found, i < SubtitleKeyMap::kMaxEntries) << keys[i];
     if (found) {
-      ASSERT_EQ(KeyWordText(shown), "v" + keys[i].substr(0, 7));
+      ASSERT_EQ(KeyWordText(shown), upper("v" + keys[i].substr(0, 7)));
     }
   }
   // A key already kept is still updated.
   map.Set("0", "zero");
   KeyWord shown = 0;
   ASSERT_TRUE(map.Find(KeyWordAt("0"), shown));
-  EXPECT_EQ(KeyWordText(shown), "zero");
+  EXPECT_EQ(KeyWordText(shown), "ZERO");
 }
 
 // --- The text cache --------------------------------------------------------------
