@@ -85,6 +85,7 @@ constexpr size_t SitesCalling(std::span<const HostCallSite> table, uint32_t rout
 // added to the subsystem's table is fuzzed with no row of its own.
 template <const auto& kTable, uint32_t kRoutine>
 constexpr std::array<Handler, SitesCalling(kTable, kRoutine)> AtEverySite(Handler row) {
+  static_assert(SitesCalling(kTable, kRoutine) > 0, "no site of this table calls the routine");
   std::array<Handler, SitesCalling(kTable, kRoutine)> rows{};
   size_t n = 0;
   for (const HostCallSite& s : kTable) {

@@ -54,7 +54,7 @@ constexpr auto kHandlers =
          }),
          AtEverySite<kScriptVehicleCallSites, 0x5C2C80>(
              {"GridGuard", 0, P, Kind::kNone, 5, {F, F, F, I, I}}),
-         AtEverySite<kTrafficCallSites, wv::kEnterVehicle>(
+         AtEverySite<kRcCharacterCallSites, wv::kEnterVehicle>(
              {"RCEnter", 0, M, Kind::kPed, 2, {Kind::kVehicle, I}, wv::kEnterVehicle}),
          AtEverySite<kTrafficCallSites, wv::kPoliceVehicleSetUp>(
              {"PoliceModel", 0, P, Kind::kNone, 1, {Kind::kMemory}, wv::kPoliceVehicleSetUp}));
