@@ -56,7 +56,11 @@ EntryStatus StatusOf(const char* path, bool follow_links) {
           uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow, 0};
 }
 
-uint32_t ListFiles(const char* folder, std::vector<std::string>& names) {
+namespace {
+
+// The names in `folder` of the files, or else of the folders, in the
+// system's order.
+uint32_t ListEntries(const char* folder, bool folders, std::vector<std::string>& names) {
   const EntryStatus status = StatusOf(folder, true);
   if (status.type == EntryType::kMissing) return ERROR_PATH_NOT_FOUND;
   if (status.type == EntryType::kUnknown) return status.error;
@@ -74,21 +78,50 @@ uint32_t ListFiles(const char* folder, std::vector<std::string>& names) {
     return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<uint32_t>(error);
   }
   const std::string prefix = pattern.substr(0, pattern.size() - 1);
+  const EntryType wanted = folders ? EntryType::kFolder : EntryType::kFile;
   DWORD error = ERROR_NO_MORE_FILES;
   do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::string file = wide_text::ToUtf8(std::wstring_view(found.cFileName));
-    if (StatusOf((prefix + file).c_str(), true).type == EntryType::kFile) names.push_back(file);
+    const std::wstring_view entry(found.cFileName);
+    if (entry == L"." || entry == L"..") continue;
+    if (!folders && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    const std::string file = wide_text::ToUtf8(entry);
+    if (StatusOf((prefix + file).c_str(), true).type == wanted) names.push_back(file);
   } while (::FindNextFileW(search, &found) || (error = ::GetLastError()) == 0);
   ::FindClose(search);
   return error == ERROR_NO_MORE_FILES ? 0 : static_cast<uint32_t>(error);
 }
 
-bool Writable(const char* path) {
+}  // namespace
+
+uint32_t ListFiles(const char* folder, std::vector<std::string>& names) {
+  return ListEntries(folder, false, names);
+}
+
+uint32_t ListFolders(const char* folder, std::vector<std::string>& names) {
+  return ListEntries(folder, true, names);
+}
+
+uint32_t TryCreatingFileIn(const char* folder) {
+  static unsigned tries = 0;
+  std::string path(folder);
+  if (path.empty() || (path.back() != '/' && path.back() != '\\')) path += '\\';
+  path += ".harlequinox-write-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+          std::to_string(++tries);
+  const wchar_t* name = SystemPath(path.c_str());
+  if (name == nullptr) return ERROR_FILENAME_EXCED_RANGE;
+  const HANDLE file =
+      ::CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ::GetLastError();
+  ::CloseHandle(file);
+  ::DeleteFileW(name);
+  return 0;
+}
+
+bool ReadOnlyAttribute(const char* path) {
   const wchar_t* name = SystemPath(path);
   if (name == nullptr) return false;
   const DWORD attributes = ::GetFileAttributesW(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace platform

@@ -108,6 +108,13 @@ std::optional<uint64_t> FileOffsetOf(const PeImage& image, uint32_t rva, uint32_
   return std::nullopt;
 }
 
+uint64_t EndOfSections(const PeImage& image) {
+  uint64_t end = 0;
+  for (const PeSection& s : image.sections)
+    if (s.raw_size != 0) end = std::max(end, uint64_t{s.raw_offset} + s.raw_size);
+  return end;
+}
+
 namespace {
 
 // One node of a version resource: a length, a value length, a type, a

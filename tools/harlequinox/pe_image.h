@@ -46,6 +46,10 @@ std::variant<PeImage, std::string> ParsePeHeaders(std::span<const uint8_t> head)
 std::optional<uint64_t> FileOffsetOf(const PeImage& image, uint32_t rva, uint32_t length,
                                      uint64_t file_size);
 
+// Where the last section's raw data ends in the file: a file shorter than
+// this was cut off.
+uint64_t EndOfSections(const PeImage& image);
+
 // What a version resource says about its file.
 struct PeVersion {
   uint16_t major, minor, patch, build;  // the fixed part's file version
