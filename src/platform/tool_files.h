@@ -42,4 +42,12 @@ uint32_t TryCreatingFileIn(const char* folder);
 // Whether the file or folder at `path` has the read-only attribute.
 bool ReadOnlyAttribute(const char* path);
 
+// Sends what the tool writes to standard output and standard error, where
+// they are the console, on to it in UTF-16 (WriteConsoleW), so that names
+// outside ASCII show right whatever the console's code page; output to a
+// file or a pipe stays the UTF-8 bytes written. Called once, before
+// anything is written; what was written reaches the console before the tool
+// exits. False when neither is the console or the relay cannot be set up.
+bool RelayOutputToTheConsole();
+
 }  // namespace platform

@@ -313,7 +313,7 @@ TEST_F(Doctor, EachProblemIsNamed) {
        [&] { File("CutsceneRandomizer = true\n", "harlequinox/config.cfg"); }, "cutscene models",
        "ok",
        "CutsceneModels.txt is not there, which is fine: it is optional, a list of groups within "
-       "which cutscene characters are exchanged; without it cutscene characters keep their own "
+       "which cutscene characters are exchanged; without it, cutscene characters keep their own "
        "models",
        kRuns},
       {"groups ignored, special characters exchanged",

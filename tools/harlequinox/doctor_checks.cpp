@@ -632,7 +632,7 @@ void CutsceneModelsChecks(Checks& checks, DoctorFolder& folder) {
   if (kind.kind == EntryKind::kMissing) {
     checks.push_back({"cutscene models", CheckStatus::kOk,
                       "CutsceneModels.txt is not there, which is fine: it is optional, a list of "
-                      "groups within which cutscene characters are exchanged; without it " +
+                      "groups within which cutscene characters are exchanged; without it, " +
                           without});
     return;
   }
