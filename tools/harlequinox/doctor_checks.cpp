@@ -354,43 +354,12 @@ void PluginCheck(Checks& checks, DoctorFolder& folder, const Placement& placemen
 
 // ---- loader
 
-bool NameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-// Whether `lower` (bytes in lower case) names ".asi" as a pattern or a
-// suffix, "*.asi" or ".asi" ending a text, in single bytes or in UTF-16:
-// a ".asi" that goes on as a longer name ("msvcrt.asin") does not count.
-// `lower` is searched up to `end`; the bytes after it only tell how a
-// ".asi" near the end goes on.
-bool NamesAsiSuffix(std::string_view lower, size_t end) {
-  for (size_t at = lower.find(".asi"); at != std::string_view::npos && at < end;
-       at = lower.find(".asi", at + 1)) {
-    const size_t after = at + 4;
-    if (after >= lower.size() || !NameCharacter(lower[after])) return true;
-  }
-  static constexpr std::string_view kWide{".\0a\0s\0i\0", 8};
-  for (size_t at = lower.find(kWide); at != std::string_view::npos && at < end;
-       at = lower.find(kWide, at + 1)) {
-    const size_t after = at + kWide.size();
-    // A unit beyond ASCII goes on as a name too.
-    if (after + 1 >= lower.size() || (lower[after + 1] == '\0' && !NameCharacter(lower[after])))
-      return true;
-  }
-  return false;
-}
-
 // Whether the file at `path` is a plug-in loader: a 32-bit Windows DLL
 // that names ".asi" files; a file not read gives the reason in `why`. A
 // file beyond the bound of plug-ins is not read: no loader is that large.
 bool IsLoader(DoctorFolder& folder, const std::string& path, std::string& why) {
-  // What a ".asi" near a chunk's end needs of the next chunk: the UTF-16
-  // form and the unit after it.
-  constexpr size_t kOverlap = 10;
-  std::string carry;
+  AsiNameSearch search;
   bool first = true;
-  bool found = false;
   why = ReadChunks(folder, path, kPluginFile, path, [&](std::string chunk) {
           if (first) {
             first = false;
@@ -398,20 +367,12 @@ bool IsLoader(DoctorFolder& folder, const std::string& path, std::string& why) {
                                                 chunk.size());
             const std::variant<PeImage, std::string> parsed = ParsePeHeaders(head);
             const PeImage* image = std::get_if<PeImage>(&parsed);
-            // Not a DLL: no more of it is read.
+            // Not a DLL: no more of it is read, and it is no loader.
             if (image == nullptr || (image->characteristics & kPeFlagDll) == 0) return true;
           }
-          // The carry is searched again with the chunk after it, so that a
-          // ".asi" across the chunks' border is found.
-          const std::string window = Lower(carry + chunk);
-          const size_t searched = window.size() > kOverlap ? window.size() - kOverlap : 0;
-          found = NamesAsiSuffix(window, searched);
-          carry = window.substr(searched);
-          return found;
+          return search.Take(chunk);
         }).why;
-  // The last bytes of the file, searched to its end.
-  if (!found && why.empty() && !carry.empty()) found = NamesAsiSuffix(carry, carry.size());
-  return found;
+  return why.empty() && !first && search.Found();
 }
 
 void LoaderCheck(Checks& checks, DoctorFolder& folder, const std::vector<std::string>& files,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -62,3 +63,20 @@ struct PeVersion {
 // text saying why when the image has none or it is damaged.
 std::variant<PeVersion, std::string> ReadPeVersion(const PeImage& image,
                                                    std::span<const uint8_t> file);
+
+// Whether a file's bytes name ".asi" files as a plug-in loader names them:
+// ".asi" as a file pattern or suffix ("*.asi", or ".asi" ending a text), in
+// single bytes or UTF-16, in any case, but not as the start of a longer name
+// (a forwarder to "msvcrt.asin"). The bytes come in pieces, as a file is
+// read; a name across two pieces is found.
+class AsiNameSearch {
+ public:
+  // Looks through the next piece; true once the name was found.
+  bool Take(std::string_view piece);
+  // After the last piece: whether the name was found.
+  bool Found();
+
+ private:
+  std::string unsearched_;  // the last bytes, in lower case, not yet searched to their end
+  bool found_ = false;
+};
