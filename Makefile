@@ -25,7 +25,7 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
   wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
   emscripten python3 chromium chromium-driver python3-selenium \
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm bsdutils e2fsprogs
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page

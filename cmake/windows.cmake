@@ -56,6 +56,11 @@ target_link_options(standin_host PRIVATE ${HQX_STATIC_RUNTIME}
 add_executable(small_program wine_check/small_program/small_program.cpp)
 target_link_options(small_program PRIVATE -static-libgcc -Wl,--image-base,0x20000000)
 
+# The Wine check's reader of the console: runs the tool on a console and
+# reads back what the screen shows.
+add_executable(console_check wine_check/console_check/console_check.cpp)
+target_link_options(console_check PRIVATE ${HQX_STATIC_RUNTIME} -municode)
+
 enable_testing()
 # Global objects of the plug-in must be constant-initialised, so that the
 # entry file's one object is the only code that runs at load. The check reads

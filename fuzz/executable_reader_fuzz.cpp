@@ -1,9 +1,12 @@
 // libFuzzer target: any bytes as the head of a game executable, or as a
-// whole DLL whose version resource the tool reads. The reader must never
-// read outside them, and every offset it gives must lie inside the file it
-// was told of.
+// whole DLL whose version resource the tool reads, or whose ".asi" names
+// tell a plug-in loader. The reader must never read outside them, every
+// offset it gives must lie inside the file it was told of, and the search
+// for ".asi" names finds the same read in pieces as read whole.
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <variant>
 
 #include "pe_image.h"
@@ -23,5 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const PeVersion* v = std::get_if<PeVersion>(&version))
       Require(v->product_name.size() <= size * 2);
   }
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  AsiNameSearch whole;
+  whole.Take(text);
+  const bool found = whole.Found();
+  // Pieces of lengths from 1 to 16, as the input's own bytes give them.
+  AsiNameSearch pieces;
+  for (size_t at = 0, i = 0; at < size; ++i) {
+    const size_t length = std::min<size_t>(size - at, 1 + data[i % size] % 16);
+    pieces.Take(text.substr(at, length));
+    at += length;
+  }
+  Require(pieces.Found() == found);
   return 0;
 }

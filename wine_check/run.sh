@@ -15,11 +15,15 @@ plugin=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 default_config=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 standin=$build/standin_host.exe
 small=$build/small_program.exe
+console_check=$build/console_check.exe
+package=$(dirname "$plugin")/../harlequinox-windows.zip
 work=$build/wine_check
 
-for f in "$standin" "$small" "$plugin" "$default_config"; do
+for f in "$standin" "$small" "$console_check" "$plugin" "$default_config" "$package"; do
   [ -f "$f" ] || { echo "wine_check: missing $f" >&2; exit 1; }
 done
+# A real console for the tool comes from a terminal: script(1) gives Wine one.
+command -v script >/dev/null || { echo "wine_check: missing script (util-linux)" >&2; exit 1; }
 
 # Headless and quiet; no Mono or Gecko installers in a new prefix.
 unset DISPLAY WAYLAND_DISPLAY
@@ -251,15 +255,46 @@ rm -f "$folder/standin_host.exe"
 cp "$tool" "$folder/"
 mkdir "$folder/harlequinox"
 "$fixture_writer" "$folder/Game.exe"
-printf 'loads every .asi file' >"$folder/loader.dll"
+"$fixture_writer" "$folder/loader.dll" loader
 status=0
 if (cd "$folder" && wine ./harlequinox.exe doctor) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
 tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
 grep -q '^ok   executable: Game.exe' "$folder/out.txt" || status=1
 grep -q '^ok   plugin: harlequinox.asi is there, version' "$folder/out.txt" || status=1
+grep -q '^ok   loader: loader.dll is a DLL that names .asi files' "$folder/out.txt" || status=1
+# Without config.cfg the data folder is tried as the plug-in will meet it,
+# and the file made for the test is gone again.
+grep -q '^ok   data folder: .* (the check created and removed a file in it)' "$folder/out.txt" ||
+  status=1
+[ -z "$(ls -A "$folder/harlequinox")" ] || { echo "  FAIL a file left in harlequinox/"; status=1; }
 grep -q '^Harlequinox will run\.' "$folder/out.txt" || status=1
 [ "$code" -eq 0 ] || status=1
 result "doctor in a complete game folder" $status
+
+# A data folder without config.cfg whose attribute says writable but where no
+# file can be created (the immutable flag refuses even the superuser, as
+# access rights or a protected program folder refuse a player): the check
+# creates a file to tell, and names what the plug-in will meet.
+folder=$(game_folder doctor-unwritable)
+rm -f "$folder/standin_host.exe"
+cp "$tool" "$folder/"
+mkdir "$folder/harlequinox"
+"$fixture_writer" "$folder/Game.exe"
+"$fixture_writer" "$folder/loader.dll" loader
+if chattr +i "$folder/harlequinox" 2>/dev/null; then
+  status=0
+  if (cd "$folder" && wine ./harlequinox.exe doctor) >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
+  chattr -i "$folder/harlequinox"
+  tr -d '\r' <"$folder/out.txt" | sed 's/^/  /'
+  grep -q '^fail data folder: harlequinox/ holds no config.cfg and no file can be created in it' \
+    "$folder/out.txt" || status=1
+  grep -q '^ok   config' "$folder/out.txt" && status=1
+  [ "$code" -eq 1 ] || status=1
+  result "doctor of a data folder where no file can be created" $status
+else
+  echo "wine_check: doctor of a data folder where no file can be created: skipped (chattr +i" \
+    "is not available on this file system)"
+fi
 
 folder=$(game_folder doctor-standin)
 cp "$tool" "$folder/"
@@ -271,6 +306,39 @@ grep -q '"will_run": false' "$folder/out.txt" || status=1
 [ "$code" -eq 1 ] || status=1
 result "doctor in the stand-in's folder" $status
 
+# On a console the tool writes UTF-16, so a folder's name outside ASCII (and
+# outside the console's code page, 850 here) shows as its characters: the
+# screen, read back, holds the lines the same command writes to a file as
+# UTF-8 bytes. The console reader runs the tool from the package's place.
+console_doctor() {  # FOLDER NAME
+  folder=$1
+  rm -rf "$folder"
+  mkdir -p "$folder/harlequinox"
+  cp "$plugin" "$folder/"
+  cp "$tool" "$folder/harlequinox/"
+  "$fixture_writer" "$folder/Game.exe"
+  "$fixture_writer" "$folder/loader.dll" loader
+  status=0
+  if (cd "$folder" && script -qec \
+    "wine '$console_check' screen.txt 850 harlequinox\\\\harlequinox.exe doctor" /dev/null) \
+    </dev/null >/dev/null 2>&1; then code=0; else code=$?; fi
+  sed 's/^/  /' "$folder/screen.txt"
+  (cd "$folder" && wine harlequinox/harlequinox.exe doctor) >"$folder/out.txt" 2>&1 || true
+  tr -d '\r' <"$folder/out.txt" >"$folder/out.lf"
+  if ! cmp -s "$folder/screen.txt" "$folder/out.lf"; then
+    echo "  FAIL the screen differs from the output written to a file:"
+    diff "$folder/out.lf" "$folder/screen.txt" | head -n 6 | sed 's/^/    /'
+    status=1
+  fi
+  grep -qF "ok   game folder: " "$folder/screen.txt" || status=1
+  grep -qF "$(basename "$folder")" "$folder/screen.txt" || status=1
+  [ "$code" -eq 0 ] || { echo "  (exit code $code)"; status=1; }
+  result "$2" $status
+}
+console_doctor "$work/$(printf 'Jeux vid\303\251o')" "doctor on a console, code page 850: Jeux vid\303\251o"
+console_doctor "$work/console-$(printf '\343\202\262\343\203\274\343\203\240')" \
+  "doctor on a console, code page 850: a Japanese folder"
+
 # Double-clicked: the tool in the package's place, started in a console of its
 # own ("start" gives it one), checks the folder above and waits for Enter (the
 # end of the input here). Wine's console takes none of the report, so the
@@ -281,7 +349,7 @@ rm -f "$folder/standin_host.exe"
 mkdir "$folder/harlequinox"
 cp "$tool" "$folder/harlequinox/"
 "$fixture_writer" "$folder/Game.exe"
-printf 'loads every .asi file' >"$folder/loader.dll"
+"$fixture_writer" "$folder/loader.dll" loader
 status=0
 if (cd "$folder" && wine start /wait /unix "$folder/harlequinox/harlequinox.exe") </dev/null \
   >"$folder/out.txt" 2>&1; then code=0; else code=$?; fi
@@ -372,6 +440,30 @@ for written in default-config.cfg unshare.cfg unshare-output.cfg; do
   fi
 done
 result "Windows tool: the config.cfg it writes" $status
+
+# The players' README.txt as the package holds it: each command of its
+# examples, run as written in a command prompt in a game folder made from the
+# package, succeeds.
+folder=$work/readme-examples
+rm -rf "$folder"
+mkdir -p "$folder"
+(cd "$folder" && unzip -q "$package")
+"$fixture_writer" "$folder/Game.exe"
+"$fixture_writer" "$folder/loader.dll" loader
+tr -d '\r' <"$folder/harlequinox/README.txt" | sed -n 's/^    \(harlequinox\\harlequinox .*\)$/\1/p' \
+  >"$folder/examples.txt"
+status=0
+[ -s "$folder/examples.txt" ] || { echo "  FAIL no examples in README.txt"; status=1; }
+while IFS= read -r example; do
+  if (cd "$folder" && wine cmd /c "$example") </dev/null >"$folder/out.txt" 2>&1; then
+    printf '  PASS %s\n' "$example"
+  else
+    printf '  FAIL %s:\n' "$example"
+    tr -d '\r' <"$folder/out.txt" | head -n 5 | sed 's/^/    /'
+    status=1
+  fi
+done <"$folder/examples.txt"
+result "the examples of README.txt" $status
 
 wineserver -w
 echo "wine_check: $passed passed, $failed failed"

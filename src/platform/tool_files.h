@@ -32,8 +32,22 @@ EntryStatus StatusOf(const char* path, bool follow_links);
 // 0, or the system's error code when it cannot be read.
 uint32_t ListFiles(const char* folder, std::vector<std::string>& names);
 
-// Whether the file or folder at `path` may be written: it is there and not
-// read-only.
-bool Writable(const char* path);
+// The names of the folders in `folder`, as ListFiles gives its files.
+uint32_t ListFolders(const char* folder, std::vector<std::string>& names);
+
+// Creates a file of a name no other program uses in `folder` and removes it
+// again: 0 when it could, else the system's error code.
+uint32_t TryCreatingFileIn(const char* folder);
+
+// Whether the file or folder at `path` has the read-only attribute.
+bool ReadOnlyAttribute(const char* path);
+
+// Sends what the tool writes to standard output and standard error, where
+// they are the console, on to it in UTF-16 (WriteConsoleW), so that names
+// outside ASCII show right whatever the console's code page; output to a
+// file or a pipe stays the UTF-8 bytes written. Called once, before
+// anything is written; what was written reaches the console before the tool
+// exits. False when neither is the console or the relay cannot be set up.
+bool RelayOutputToTheConsole();
 
 }  // namespace platform

@@ -125,6 +125,19 @@ constexpr Unit* EncodeUtf16(std::string_view text, Unit* out) {
   return out;
 }
 
+// The length of `text` without the first bytes of a character whose other
+// bytes are still to come, as text arriving in pieces may end: the rest is
+// kept for the next piece.
+constexpr size_t CompleteUtf8Length(std::string_view text) {
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const uint8_t byte = static_cast<uint8_t>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return needs > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
 // The same, for whole strings.
 template <typename Unit>
 std::string ToUtf8(std::basic_string_view<Unit> text) {

@@ -317,10 +317,11 @@ class SettingsPage(unittest.TestCase):
     def test_a_game_folder_gets_the_doctors_checks_and_save_keeps_a_backup(self):
         game = os.path.join(self.folder, "game")
         os.makedirs(os.path.join(game, "harlequinox"))
-        subprocess.run([os.path.join(os.path.dirname(TOOL), "write_fixture_exe"),
-                        os.path.join(game, "Game.exe")], check=True)
+        write_fixture = os.path.join(os.path.dirname(TOOL), "write_fixture_exe")
+        subprocess.run([write_fixture, os.path.join(game, "Game.exe")], check=True)
+        subprocess.run([write_fixture, os.path.join(game, "loader.dll"), "loader"], check=True)
         shutil.copy(os.path.join(os.path.dirname(PAGE), "..", "harlequinox.asi"), game)
-        files = {"Game.exe": None, "harlequinox.asi": None, "loader.dll": b"loads every *.ASI file",
+        files = {"Game.exe": None, "harlequinox.asi": None, "loader.dll": None,
                  "readme.txt": b"x", "harlequinox/config.cfg": b"Autosave = True\nSlot = 2\n",
                  "harlequinox/CutsceneModels.txt": b"a b\n"}
         for name, data in files.items():

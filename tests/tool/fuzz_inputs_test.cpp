@@ -30,6 +30,12 @@ TEST(FuzzInputs, ExecutableReader) {
   for (const std::string& bytes : inputs) {
     const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(bytes.data()),
                                         bytes.size());
+    // The search for ".asi" names finds the same, the file read whole or
+    // byte by byte.
+    AsiNameSearch whole, pieces;
+    whole.Take(bytes);
+    for (char c : bytes) pieces.Take(std::string_view(&c, 1));
+    EXPECT_EQ(whole.Found(), pieces.Found());
     const std::variant<PeImage, std::string> parsed = ParsePeHeaders(head);
     const PeImage* image = std::get_if<PeImage>(&parsed);
     if (image == nullptr) continue;

@@ -164,4 +164,15 @@ inline std::string Dll(const std::optional<Version>& v) {
   return b + rsrc;
 }
 
+// The bytes of a DLL whose one section holds `data`, as a plug-in loader
+// holds the names it looks for.
+inline std::string DllHolding(const std::string& data) {
+  std::string section = data;
+  section.resize((section.size() + 0x1FF) & ~size_t{0x1FF}, '\0');
+  return Headers(0x2102, ".rdata", static_cast<uint32_t>(section.size()), 0) + section;
+}
+
+// A plug-in loader: a DLL that looks for "*.asi" files.
+inline std::string Loader() { return DllHolding(std::string("scripts\\*.asi\0", 14)); }
+
 }  // namespace pe_fixture

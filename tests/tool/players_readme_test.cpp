@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/config_reader.h"
+
 namespace {
 
 std::string PlayersReadme() {
@@ -35,6 +37,20 @@ TEST(PlayersReadme, IsPlainTextForNotepadAboutEachStep) {
   for (const char* part : {"harlequinox.asi", "config.cfg", "harlequinox.exe", "README.txt",
                            "Double-click", "Press Enter"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// What a player needs is in the package: every setting with its effect,
+// what a plug-in loader is, and examples run from the game folder as the
+// Wine check runs them.
+TEST(PlayersReadme, HoldsTheSettingsGuide) {
+  const std::string text = PlayersReadme();
+  for (const SettingKey& key : SettingKeys)
+    EXPECT_NE(text.find("\r\n- " + std::string(key.name) + ": "), std::string::npos) << key.name;
+  for (const char* part :
+       {"A plug-in loader is", "its loader line names", "    harlequinox\\harlequinox doctor\r\n",
+        "change the line MissionCustomSeed = \"\" that is already in the\r\nfile"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_EQ(text.find("README of the Harlequinox project"), std::string::npos);
 }
 
 }  // namespace

@@ -62,4 +62,25 @@ TEST(Lengths, MatchWhatIsWritten) {
   EXPECT_EQ(wide_text::Utf16Length(wide_text::ToUtf8(std::u16string_view(text))), text.size());
 }
 
+// Text that arrives in pieces (the tool's output on its way to the console)
+// is cut before a character whose bytes have not all come.
+TEST(WideText, APieceEndsBeforeACharacterStillToCome) {
+  const struct {
+    std::string text;
+    size_t complete;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"caf\xc3", 3},
+      {"caf\xc3\xa9", 5},
+      {"\xe3\x82", 0},
+      {"a\xe3\x82\xb2", 4},
+      {"a\xf0\x9f\x98", 1},
+      {"a\xf0\x9f\x98\x80", 5},
+      {"\x80\x80\x80\x80", 4},  // no character starts here: nothing to wait for
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wide_text::CompleteUtf8Length(c.text), c.complete) << c.text;
+}
+
 }  // namespace

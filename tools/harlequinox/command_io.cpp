@@ -14,6 +14,7 @@
 #ifdef _WIN32
 #include "platform/tool_files.h"
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #include "quoting.h"
@@ -99,7 +100,26 @@ bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::str
   return true;
 }
 
-bool IsWritable(const char* path) { return platform::Writable(path); }
+bool FoldersOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+  names.clear();
+  if (const uint32_t error = platform::ListFolders(folder, names)) {
+    why = ErrorText(error);
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+WriteTest TryWritingIn(const char* folder) {
+  const uint32_t error = platform::TryCreatingFileIn(folder);
+  if (error == 0) return {true, {}};
+  // The attribute says more than the system's error where it is set.
+  if (platform::ReadOnlyAttribute(folder))
+    return {false, "it is marked read-only in its properties"};
+  if (error == 5)  // ERROR_ACCESS_DENIED
+    return {false, "Windows refuses to create a file there: you may not write in that folder"};
+  return {false, ErrorText(error)};
+}
 
 #else
 
@@ -149,7 +169,36 @@ bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::str
   return true;
 }
 
-bool IsWritable(const char* path) { return access(path, W_OK) == 0; }
+bool FoldersOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+  namespace fs = std::filesystem;
+  names.clear();
+  std::error_code error;
+  for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_directory(ignored)) {
+      const std::u8string name = it->path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
+  }
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+WriteTest TryWritingIn(const char* folder) {
+  static unsigned tries = 0;
+  const std::string name = std::string(folder) + "/.harlequinox-write-test-" +
+                           std::to_string(getpid()) + "-" + std::to_string(++tries);
+  const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (file < 0) return {false, std::strerror(errno)};
+  close(file);
+  unlink(name.c_str());
+  return {true, {}};
+}
 
 #endif
 

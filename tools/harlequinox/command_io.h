@@ -59,8 +59,20 @@ PathStatus StatusOfPath(const char* path, bool follow_links);
 // the folder cannot be read.
 bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why);
 
-// Whether the file or folder at `path` may be written.
-bool IsWritable(const char* path);
+// The names of the folders in `folder`, sorted, as FilesOfFolder gives
+// its files.
+bool FoldersOfFolder(const char* folder, std::vector<std::string>& names, std::string& why);
+
+// Whether a file can be created in `folder`, found out as a program that
+// writes one there meets it: a file of a name no other program uses is
+// created there and removed again.
+struct WriteTest {
+  bool writable = false;
+  std::string why;  // when not: the reason, in a player's words
+};
+WriteTest TryWritingIn(const char* folder);
+// The words for how TryWritingIn tells, for a player.
+inline constexpr const char* kWriteTestText = "the check created and removed a file in it";
 
 // A kind of file the tool reads, and the most bytes it reads of one: far
 // more than any real file of the kind, so that a wrong path (a disk image,

@@ -53,6 +53,58 @@ std::vector<std::string> FilesWith(const std::vector<std::string>& files,
   return found;
 }
 
+bool NamedAs(const std::string& file, const char* name) { return Lower(file) == name; }
+
+// The game's executables among `files`: every .exe but the tool itself,
+// which a copy of the tool may find in the folder it checks.
+std::vector<std::string> GameExecutables(const std::vector<std::string>& files) {
+  std::vector<std::string> exes = FilesWith(files, {".exe"});
+  std::erase_if(exes, [](const std::string& f) { return NamedAs(f, "harlequinox.exe"); });
+  return exes;
+}
+
+bool Holds(const std::vector<std::string>& files, const char* name) {
+  return std::any_of(files.begin(), files.end(),
+                     [name](const std::string& f) { return NamedAs(f, name); });
+}
+
+// Where the package's files lie when the zip was unpacked one folder away
+// from the game: the folder checked holds harlequinox.asi and no game, the
+// folder above holds the game (`game_above` names its executable); or the
+// folder checked holds the game and one subfolder holds harlequinox.asi
+// (`package_below` names that subfolder).
+struct Placement {
+  std::string game_above;
+  std::string package_below;
+};
+
+Placement PlacementOf(DoctorFolder& folder, const std::vector<std::string>& files) {
+  Placement placement;
+  if (GameExecutables(files).empty()) {
+    if (Holds(files, "harlequinox.asi")) {
+      const std::vector<std::string> above = GameExecutables(folder.FileNamesIn(".."));
+      if (!above.empty()) placement.game_above = above.front();
+    }
+    return placement;
+  }
+  if (Holds(files, "harlequinox.asi")) return placement;
+  std::vector<std::string> holding;
+  for (const std::string& sub : folder.FolderNames())
+    if (folder.Kind(sub + "/harlequinox.asi").kind == EntryKind::kFile) holding.push_back(sub);
+  if (holding.size() == 1) placement.package_below = holding.front();
+  return placement;
+}
+
+// What to move where, for a package one folder below the game.
+std::string MoveUp(const std::string& below) {
+  if (NamedAs(below, "harlequinox"))
+    return "move harlequinox.asi out of the folder harlequinox/ into this folder, beside the "
+           "game's executable, and leave the folder harlequinox/ where it is";
+  return "the zip was unpacked one folder too deep; move harlequinox.asi and the folder "
+         "harlequinox/ out of " +
+         below + "/ into this folder, beside the game's executable";
+}
+
 // Why the thing at `path` (shown as `shown`) is not the file expected
 // there; empty when it is a file.
 std::string NotAFile(const FolderEntry& kind, const std::string& shown) {
@@ -200,8 +252,19 @@ Edition EditionOf(DoctorFolder& folder, const std::string& path) {
   return edition;
 }
 
-void ExecutableCheck(Checks& checks, DoctorFolder& folder, const std::vector<std::string>& files) {
-  const std::vector<std::string> exes = FilesWith(files, {".exe"});
+void ExecutableCheck(Checks& checks, DoctorFolder& folder, const std::vector<std::string>& files,
+                     const Placement& placement) {
+  const std::vector<std::string> exes = GameExecutables(files);
+  if (!placement.game_above.empty()) {
+    checks.push_back({"executable", CheckStatus::kFail,
+                      "no .exe file in this folder, but the folder above holds " +
+                          placement.game_above +
+                          ": the zip was unpacked one folder too deep; move harlequinox.asi and "
+                          "the folder harlequinox/ from this folder into the folder above, "
+                          "beside " +
+                          placement.game_above + ", then run the check there"});
+    return;
+  }
   if (exes.empty()) {
     checks.push_back({"executable", CheckStatus::kFail,
                       "no .exe file in the folder: run the check in the game folder"});
@@ -229,18 +292,24 @@ void ExecutableCheck(Checks& checks, DoctorFolder& folder, const std::vector<std
   }
   checks.push_back(
       {"executable", CheckStatus::kFail,
-       "no executable here is the game edition Harlequinox patches, so it changes nothing (" + why +
-           ")"});
+       std::string(exes.size() == 1 ? "the executable here is not" : "no executable here is") +
+           " the 1.0 edition of the game, and Harlequinox changes nothing in another edition: the "
+           "game runs as if Harlequinox were not there; install the 1.0 edition to play with it "
+           "(for a bug report: " +
+           why + ")"});
 }
 
 // ---- plugin
 
-void PluginCheck(Checks& checks, DoctorFolder& folder) {
+void PluginCheck(Checks& checks, DoctorFolder& folder, const Placement& placement) {
   auto fail = [&checks](const std::string& message) {
     checks.push_back({"plugin", CheckStatus::kFail, message});
   };
   const std::string plugin = "harlequinox.asi";
   const FolderEntry kind = folder.Kind(plugin);
+  if (kind.kind == EntryKind::kMissing && !placement.package_below.empty())
+    return fail("harlequinox.asi is not in this folder but in " + placement.package_below +
+                "/: " + MoveUp(placement.package_below));
   if (kind.kind == EntryKind::kMissing)
     return fail("harlequinox.asi is not in the folder: copy it beside the game's executable");
   if (const std::string why = NotAFile(kind, "harlequinox.asi"); !why.empty())
@@ -258,6 +327,10 @@ void PluginCheck(Checks& checks, DoctorFolder& folder) {
   if ((image.characteristics & kPeFlagDll) == 0)
     return fail(
         "harlequinox.asi is a Windows program, not a DLL: copy harlequinox.asi from the package");
+  if (EndOfSections(image) > bytes.size())
+    return fail(
+        "harlequinox.asi is damaged: it ends before its own contents do, as a file cut off while "
+        "it was unpacked or copied; unpack the zip again and copy harlequinox.asi from it");
   const std::variant<PeVersion, std::string> read = ReadPeVersion(image, bytes);
   if (const std::string* why = std::get_if<std::string>(&read))
     return fail("harlequinox.asi is a DLL but not Harlequinox (" + *why +
@@ -281,46 +354,63 @@ void PluginCheck(Checks& checks, DoctorFolder& folder) {
 
 // ---- loader
 
-// True when the file's bytes hold ".asi" in any case; a file not read
-// gives the reason in `why`. A file beyond the bound of plug-ins is not
-// read: no loader is that large.
-bool NamesAsiFiles(DoctorFolder& folder, const std::string& path, std::string& why) {
-  std::string carry;
-  bool found = false;
+// Whether the file at `path` is a plug-in loader: a 32-bit Windows DLL
+// that names ".asi" files; a file not read gives the reason in `why`. A
+// file beyond the bound of plug-ins is not read: no loader is that large.
+bool IsLoader(DoctorFolder& folder, const std::string& path, std::string& why) {
+  AsiNameSearch search;
+  bool first = true;
   why = ReadChunks(folder, path, kPluginFile, path, [&](std::string chunk) {
-          const std::string window = Lower(carry + chunk);
-          found = window.find(".asi") != std::string::npos;
-          carry = window.substr(window.size() >= 3 ? window.size() - 3 : 0);
-          return found;
+          if (first) {
+            first = false;
+            const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(chunk.data()),
+                                                chunk.size());
+            const std::variant<PeImage, std::string> parsed = ParsePeHeaders(head);
+            const PeImage* image = std::get_if<PeImage>(&parsed);
+            // Not a DLL: no more of it is read, and it is no loader.
+            if (image == nullptr || (image->characteristics & kPeFlagDll) == 0) return true;
+          }
+          return search.Take(chunk);
         }).why;
-  return found;
+  return why.empty() && !first && search.Found();
 }
 
-void LoaderCheck(Checks& checks, DoctorFolder& folder, const std::vector<std::string>& files) {
+void LoaderCheck(Checks& checks, DoctorFolder& folder, const std::vector<std::string>& files,
+                 const Placement& placement) {
   Checks unread;
   for (const std::string& f : FilesWith(files, {".dll", ".asi"})) {
-    if (Lower(f) == "harlequinox.asi") continue;
+    if (NamedAs(f, "harlequinox.asi")) continue;
     std::string why;
-    if (NamesAsiFiles(folder, f, why)) {
-      checks.push_back(
-          {"loader", CheckStatus::kOk, f + " names .asi files: probably a plug-in loader"});
+    if (IsLoader(folder, f, why)) {
+      checks.push_back({"loader", CheckStatus::kOk,
+                        f + " is a DLL that names .asi files: probably a plug-in loader"});
       return;
     }
     if (!why.empty())
       unread.push_back({"loader", CheckStatus::kWarn, why + ", so it was not looked at"});
   }
   checks.insert(checks.end(), unread.begin(), unread.end());
+  if (!placement.game_above.empty()) {
+    checks.push_back(
+        {"loader", CheckStatus::kFail,
+         "no plug-in loader in this folder: the loader belongs beside the game, in the folder "
+         "above; move harlequinox.asi and harlequinox/ there as the executable's line says, and "
+         "install no second loader here"});
+    return;
+  }
   checks.push_back(
       {"loader", CheckStatus::kFail,
-       "no plug-in loader found, so nothing loads harlequinox.asi: the check looked for a .dll "
-       "or .asi file in the folder (other than harlequinox.asi) that names .asi files, and found "
-       "none; install a plug-in loader that loads .asi files (a loader this check does not "
+       "no plug-in loader found, so nothing loads harlequinox.asi: the check looked for a DLL "
+       "(.dll or .asi, other than harlequinox.asi) in the folder that names .asi files, and "
+       "found none; install a plug-in loader that loads .asi files (a loader this check does not "
        "recognise can be the exception)"});
 }
 
 // ---- data folder and config
 
-void DataFolderCheck(Checks& checks, DoctorFolder& folder) {
+// Returns false when harlequinox/ holds no config.cfg and the plug-in
+// cannot write the default file there.
+bool DataFolderCheck(Checks& checks, DoctorFolder& folder, const Placement& placement) {
   const FolderEntry kind = folder.Kind("harlequinox");
   const char* what = nullptr;
   switch (kind.kind) {
@@ -337,24 +427,41 @@ void DataFolderCheck(Checks& checks, DoctorFolder& folder) {
       checks.push_back({"data folder", CheckStatus::kFail,
                         "harlequinox/ cannot be looked at (" + kind.why +
                             "): the plug-in may not find it, and then every feature is off"});
-      return;
+      return true;
+  }
+  if (what != nullptr && kind.kind == EntryKind::kMissing && !placement.package_below.empty()) {
+    checks.push_back(
+        {"data folder", CheckStatus::kFail,
+         std::string(what) + ": every feature is off; " + MoveUp(placement.package_below)});
+    return true;
   }
   if (what != nullptr) {
     checks.push_back({"data folder", CheckStatus::kFail,
                       std::string(what) +
                           ": every feature is off; copy the folder harlequinox/ from the package "
                           "beside harlequinox.asi"});
-    return;
+    return true;
   }
-  if (folder.Kind("harlequinox/config.cfg").kind == EntryKind::kMissing &&
-      !folder.Writable("harlequinox").value_or(true)) {
-    checks.push_back({"data folder", CheckStatus::kFail,
-                      "harlequinox/ is not writable and holds no config.cfg, so the plug-in "
-                      "cannot write the default config.cfg there: every feature stays off; make "
-                      "the folder writable, or put a config.cfg in it"});
-    return;
+  if (folder.Kind("harlequinox/config.cfg").kind != EntryKind::kMissing) {
+    checks.push_back({"data folder", CheckStatus::kOk, "harlequinox/ is there"});
+    return true;
   }
-  checks.push_back({"data folder", CheckStatus::kOk, "harlequinox/ is there"});
+  if (!folder.Writable("harlequinox").value_or(true)) {
+    const std::string why = folder.NotWritableBecause("harlequinox");
+    checks.push_back(
+        {"data folder", CheckStatus::kFail,
+         "harlequinox/ holds no config.cfg and no file can be created in it" +
+             (why.empty() ? std::string() : " (" + why + ")") +
+             ", so the plug-in cannot write the default config.cfg there: every feature stays "
+             "off; make the folder writable (or move the game out of a protected folder such as "
+             "Program Files), or put a config.cfg in it"});
+    return false;
+  }
+  const std::string how = folder.HowWritableIsTold();
+  checks.push_back({"data folder", CheckStatus::kOk,
+                    "harlequinox/ is there and writable" + (how.empty() ? "" : " (" + how + ")") +
+                        ": the plug-in can write its default config.cfg there"});
+  return true;
 }
 
 // The switches that each turn a feature on by themselves. With all of them
@@ -366,14 +473,30 @@ bool AnyFeatureOn() {
 }
 
 // Leaves the settings as the plug-in will have them, for the checks after.
-void ConfigChecks(Checks& checks, DoctorFolder& folder) {
+void ConfigChecks(Checks& checks, DoctorFolder& folder, bool default_file_writable) {
   ResetSettings();
   if (folder.Kind("harlequinox").kind != EntryKind::kFolder) return;
   const std::string config = "harlequinox/config.cfg";
   const FolderEntry kind = folder.Kind(config);
+  if (kind.kind == EntryKind::kMissing && !default_file_writable) {
+    checks.push_back({"config", CheckStatus::kFail,
+                      "config.cfg is not there, and the plug-in cannot write the default file "
+                      "(see the data folder's line): it reads no settings, so every feature "
+                      "stays off"});
+    return;
+  }
   if (kind.kind == EntryKind::kMissing) {
     // The plug-in writes the default file and reads it.
     ReadConfigText(DefaultConfigText);
+    if (folder.Kind("harlequinox/config.cfg.txt").kind == EntryKind::kFile) {
+      checks.push_back(
+          {"config", CheckStatus::kWarn,
+           "config.cfg is not there, but config.cfg.txt is: an editor added \".txt\" to the "
+           "name, so the plug-in does not read your settings in it and writes the default "
+           "config.cfg at the first start; rename harlequinox/config.cfg.txt to config.cfg (in "
+           "Explorer, View > Show > File name extensions shows the whole name)"});
+      return;
+    }
     checks.push_back(
         {"config", CheckStatus::kOk,
          "config.cfg is not there: the plug-in writes the default file at the first start"});
@@ -390,6 +513,13 @@ void ConfigChecks(Checks& checks, DoctorFolder& folder) {
                           ", so neither this check nor the plug-in reads it: the game runs with "
                           "the default file's settings; replace it by a file of settings "
                           "(harlequinox default-config prints one)"});
+    return;
+  }
+  if (kind.kind == EntryKind::kFolder) {
+    checks.push_back({"config", CheckStatus::kFail,
+                      why + ": the plug-in reads no settings, so every feature stays off; delete "
+                            "the folder config.cfg (in harlequinox/); the default file is written "
+                            "at the next start"});
     return;
   }
   if (why.empty()) why = file.why;
@@ -443,8 +573,10 @@ void CutsceneModelsChecks(Checks& checks, DoctorFolder& folder) {
   const std::string file = "harlequinox/CutsceneModels.txt";
   const FolderEntry kind = folder.Kind(file);
   if (kind.kind == EntryKind::kMissing) {
-    checks.push_back({"cutscene models", CheckStatus::kWarn,
-                      "CutsceneModels.txt is not there, so no groups are used; " + without});
+    checks.push_back({"cutscene models", CheckStatus::kOk,
+                      "CutsceneModels.txt is not there, which is fine: it is optional, a list of "
+                      "groups within which cutscene characters are exchanged; without it, " +
+                          without});
     return;
   }
   std::string why = NotAFile(kind, "harlequinox/CutsceneModels.txt");
@@ -500,13 +632,18 @@ const char* CheckStatusText(CheckStatus s) {
 std::vector<DoctorCheck> RunDoctorChecks(DoctorFolder& folder) {
   const std::vector<std::string> files = folder.FileNames();
   Checks checks;
-  if (const std::optional<std::string> shown = folder.AbsolutePath())
-    Guarded(checks, "game folder", [&](Checks& c) { GameFolderCheck(c, *shown); });
-  Guarded(checks, "executable", [&](Checks& c) { ExecutableCheck(c, folder, files); });
-  Guarded(checks, "plugin", [&](Checks& c) { PluginCheck(c, folder); });
-  Guarded(checks, "loader", [&](Checks& c) { LoaderCheck(c, folder, files); });
-  Guarded(checks, "data folder", [&](Checks& c) { DataFolderCheck(c, folder); });
-  Guarded(checks, "config", [&](Checks& c) { ConfigChecks(c, folder); });
+  Placement placement;
+  Guarded(checks, "game folder", [&](Checks& c) {
+    placement = PlacementOf(folder, files);
+    if (const std::optional<std::string> shown = folder.AbsolutePath()) GameFolderCheck(c, *shown);
+  });
+  Guarded(checks, "executable", [&](Checks& c) { ExecutableCheck(c, folder, files, placement); });
+  Guarded(checks, "plugin", [&](Checks& c) { PluginCheck(c, folder, placement); });
+  Guarded(checks, "loader", [&](Checks& c) { LoaderCheck(c, folder, files, placement); });
+  bool default_file_writable = true;
+  Guarded(checks, "data folder",
+          [&](Checks& c) { default_file_writable = DataFolderCheck(c, folder, placement); });
+  Guarded(checks, "config", [&](Checks& c) { ConfigChecks(c, folder, default_file_writable); });
   Guarded(checks, "cutscene models", [&](Checks& c) { CutsceneModelsChecks(c, folder); });
   return checks;
 }
@@ -524,10 +661,19 @@ bool WillRun(const std::vector<DoctorCheck>& checks) {
 }
 
 std::string DoctorVerdict(const std::vector<DoctorCheck>& checks) {
-  const DoctorCheck* failed = FirstFailure(checks);
-  if (failed == nullptr) return "Harlequinox will run.";
-  for (const DoctorCheck& c : checks)
-    if (c.status == CheckStatus::kFail && !c.settings_only)
-      return "Harlequinox will not run: " + c.message;
-  return "Harlequinox will run, but not with the settings in config.cfg: " + failed->message;
+  if (const DoctorCheck* failed = FirstFailure(checks)) {
+    for (const DoctorCheck& c : checks)
+      if (c.status == CheckStatus::kFail && !c.settings_only)
+        return "Harlequinox will not run: " + c.message;
+    return "Harlequinox will run, but not with the settings in config.cfg: " + failed->message;
+  }
+  const size_t warnings =
+      static_cast<size_t>(std::count_if(checks.begin(), checks.end(), [](const DoctorCheck& c) {
+        return c.status == CheckStatus::kWarn;
+      }));
+  if (warnings == 0) return "Harlequinox will run.";
+  return "Harlequinox will run; " +
+         (warnings == 1 ? std::string("1 warning above says")
+                        : std::to_string(warnings) + " warnings above say") +
+         " what it will not do as you expect.";
 }

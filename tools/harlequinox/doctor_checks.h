@@ -33,6 +33,13 @@ class DoctorFolder {
   virtual std::optional<std::string> AbsolutePath() = 0;
   // The names of the folder's own regular files, sorted.
   virtual std::vector<std::string> FileNames() = 0;
+  // The names of the regular files in the folder `path` (a subfolder's
+  // name, or ".." for the folder above), sorted; none when they are not
+  // known.
+  virtual std::vector<std::string> FileNamesIn(std::string_view) { return {}; }
+  // The names of the folder's own subfolders, sorted; none when they are
+  // not known.
+  virtual std::vector<std::string> FolderNames() { return {}; }
   virtual FolderEntry Kind(std::string_view path) = 0;
   virtual std::optional<uint64_t> Size(std::string_view path) = 0;
   // Up to `count` bytes from `offset`: fewer at the end of the file.
@@ -40,6 +47,10 @@ class DoctorFolder {
   // Whether a file can be created in the folder `path`; none when it
   // cannot be told (then the check takes it as writable).
   virtual std::optional<bool> Writable(std::string_view path) = 0;
+  // After Writable said no: why, in a player's words; empty when not known.
+  virtual std::string NotWritableBecause(std::string_view) { return {}; }
+  // How Writable tells, for the check's line; empty when it is not said.
+  virtual std::string HowWritableIsTold() { return {}; }
 
  protected:
   ~DoctorFolder() = default;
@@ -69,8 +80,9 @@ bool WillRun(const std::vector<DoctorCheck>& checks);
 // "ok", "warn" or "fail".
 const char* CheckStatusText(CheckStatus status);
 
-// "Harlequinox will run.", "Harlequinox will not run: " and the first
-// failure's message, or, when only the player's settings failed,
-// "Harlequinox will run, but not with the settings in config.cfg: " and
-// that failure's message.
+// "Harlequinox will not run: " and the first failure's message; when only
+// the player's settings failed, "Harlequinox will run, but not with the
+// settings in config.cfg: " and that failure's message; else "Harlequinox
+// will run.", or, when there are warnings, that it will run and how many
+// warnings above say what it will not do as expected.
 std::string DoctorVerdict(const std::vector<DoctorCheck>& checks);

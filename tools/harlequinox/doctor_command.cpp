@@ -35,8 +35,10 @@ constexpr const char* kUsage =
     "  executable   an .exe of the folder is the game edition Harlequinox patches\n"
     "  plugin       harlequinox.asi is a 32-bit Windows DLL of Harlequinox, of\n"
     "               this tool's version\n"
-    "  loader       a .dll or .asi that names .asi files (a plug-in loader) is there\n"
-    "  data folder  harlequinox/ is there, and writable when config.cfg is missing\n"
+    "  loader       a DLL (.dll or .asi) that names .asi files (a plug-in loader)\n"
+    "               is there\n"
+    "  data folder  harlequinox/ is there, and when config.cfg is missing a file\n"
+    "               can be created in it (the check creates and removes one)\n"
     "  config       config.cfg can be read, switches something on, and every\n"
     "               warning \"harlequinox config\" gives\n"
     "  cutscene models  CutsceneModels.txt, when the settings read it\n"
@@ -83,6 +85,18 @@ class RealFolder final : public DoctorFolder {
     return Utf8(fs::absolute(PathFromUtf8(root_.c_str())));
   }
   std::vector<std::string> FileNames() override { return names_; }
+  std::vector<std::string> FileNamesIn(std::string_view path) override {
+    std::vector<std::string> names;
+    std::string why;
+    if (!FilesOfFolder(At(path).c_str(), names, why)) names.clear();
+    return names;
+  }
+  std::vector<std::string> FolderNames() override {
+    std::vector<std::string> names;
+    std::string why;
+    if (!FoldersOfFolder(root_.c_str(), names, why)) names.clear();
+    return names;
+  }
   FolderEntry Kind(std::string_view path) override { return KindOf(At(path)); }
 
   std::optional<uint64_t> Size(std::string_view path) override {
@@ -116,8 +130,12 @@ class RealFolder final : public DoctorFolder {
   }
 
   std::optional<bool> Writable(std::string_view path) override {
-    return IsWritable(At(path).c_str());
+    WriteTest test = TryWritingIn(At(path).c_str());
+    not_writable_because_ = std::move(test.why);
+    return test.writable;
   }
+  std::string NotWritableBecause(std::string_view) override { return not_writable_because_; }
+  std::string HowWritableIsTold() override { return kWriteTestText; }
 
  private:
   // The path of `path` in the folder ("harlequinox/config.cfg").
@@ -135,6 +153,7 @@ class RealFolder final : public DoctorFolder {
   std::vector<std::string> names_;
   std::ifstream in_;
   std::string open_name_;
+  std::string not_writable_because_;  // of the last folder Writable tried
 };
 
 std::string PlainReport(const std::vector<DoctorCheck>& checks) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tool_files.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -30,9 +31,10 @@ bool IsConsole(DWORD which) {
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// A console shows the UTF-8 the tool prints once it reads its output as
-// UTF-8; the console's own setting comes back when the tool ends. Output
-// that goes to a file or a pipe is left as the bytes they are.
+// Where the relay to the console cannot be set up: a console shows the
+// UTF-8 the tool prints once it reads its output as UTF-8; the console's own
+// setting comes back when the tool ends. Output that goes to a file or a
+// pipe is left as the bytes they are.
 void ShowUtf8OnTheConsole() {
   if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
   ConsoleOutputCodePage = GetConsoleOutputCP();
@@ -45,7 +47,7 @@ void ShowUtf8OnTheConsole() {
 // The system gives the command line in UTF-16 (-municode makes this the
 // entry).
 int wmain(int argc, wchar_t** argv) {
-  ShowUtf8OnTheConsole();
+  if (!platform::RelayOutputToTheConsole()) ShowUtf8OnTheConsole();
   std::vector<std::string> arguments;
   arguments.reserve(argc);
   for (int i = 0; i < argc; ++i) arguments.push_back(wide_text::ToUtf8(std::wstring_view(argv[i])));

@@ -108,6 +108,13 @@ std::optional<uint64_t> FileOffsetOf(const PeImage& image, uint32_t rva, uint32_
   return std::nullopt;
 }
 
+uint64_t EndOfSections(const PeImage& image) {
+  uint64_t end = 0;
+  for (const PeSection& s : image.sections)
+    if (s.raw_size != 0) end = std::max(end, uint64_t{s.raw_offset} + s.raw_size);
+  return end;
+}
+
 namespace {
 
 // One node of a version resource: a length, a value length, a type, a
@@ -240,4 +247,53 @@ std::variant<PeVersion, std::string> ReadPeVersion(const PeImage& image,
     });
   });
   return version;
+}
+
+namespace {
+
+bool NameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// What a ".asi" needs after it to tell whether it ends a name: the UTF-16
+// form and the unit after it.
+constexpr size_t kAsiLookahead = 10;
+
+// Whether a ".asi" that ends a name starts in `lower` before `end`; the
+// bytes from `end` on only tell how one goes on, and a name at the end of
+// `lower` ends there.
+bool EndsAName(std::string_view lower, size_t end) {
+  for (size_t at = lower.find(".asi"); at != std::string_view::npos && at < end;
+       at = lower.find(".asi", at + 1)) {
+    const size_t after = at + 4;
+    if (after >= lower.size() || !NameCharacter(lower[after])) return true;
+  }
+  static constexpr std::string_view kWide{".\0a\0s\0i\0", 8};
+  for (size_t at = lower.find(kWide); at != std::string_view::npos && at < end;
+       at = lower.find(kWide, at + 1)) {
+    const size_t after = at + kWide.size();
+    // A unit beyond ASCII goes on as a name too.
+    if (after + 1 >= lower.size() || (lower[after + 1] == '\0' && !NameCharacter(lower[after])))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AsiNameSearch::Take(std::string_view piece) {
+  if (found_) return true;
+  for (char c : piece) unsearched_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (unsearched_.size() <= kAsiLookahead) return false;
+  const size_t end = unsearched_.size() - kAsiLookahead;
+  found_ = EndsAName(unsearched_, end);
+  unsearched_.erase(0, end);
+  return found_;
+}
+
+bool AsiNameSearch::Found() {
+  if (!found_) found_ = EndsAName(unsearched_, unsearched_.size());
+  unsearched_.clear();
+  return found_;
 }

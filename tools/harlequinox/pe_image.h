@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::variant<PeImage, std::string> ParsePeHeaders(std::span<const uint8_t> head)
 std::optional<uint64_t> FileOffsetOf(const PeImage& image, uint32_t rva, uint32_t length,
                                      uint64_t file_size);
 
+// Where the last section's raw data ends in the file: a file shorter than
+// this was cut off.
+uint64_t EndOfSections(const PeImage& image);
+
 // What a version resource says about its file.
 struct PeVersion {
   uint16_t major, minor, patch, build;  // the fixed part's file version
@@ -58,3 +63,20 @@ struct PeVersion {
 // text saying why when the image has none or it is damaged.
 std::variant<PeVersion, std::string> ReadPeVersion(const PeImage& image,
                                                    std::span<const uint8_t> file);
+
+// Whether a file's bytes name ".asi" files as a plug-in loader names them:
+// ".asi" as a file pattern or suffix ("*.asi", or ".asi" ending a text), in
+// single bytes or UTF-16, in any case, but not as the start of a longer name
+// (a forwarder to "msvcrt.asin"). The bytes come in pieces, as a file is
+// read; a name across two pieces is found.
+class AsiNameSearch {
+ public:
+  // Looks through the next piece; true once the name was found.
+  bool Take(std::string_view piece);
+  // After the last piece: whether the name was found.
+  bool Found();
+
+ private:
+  std::string unsearched_;  // the last bytes, in lower case, not yet searched to their end
+  bool found_ = false;
+};
