@@ -143,7 +143,9 @@ consteval bool EveryKeyReadOnce() {
     if (s.step == Step::kKey) ++seen[s.key];
   return std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; });
 }
-static_assert(EveryKeyReadOnce());
+static_assert(EveryKeyReadOnce(),
+              "a key of SettingKeys is missing from kReadOrder (add K(\"Name\") to its feature "
+              "group) or is read twice");
 
 constexpr bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

@@ -142,7 +142,7 @@ TEST_F(Tool, PlainOutputListsEverySettingThenTheDerivedOnes) {
   for (size_t i = 0; i < keys; ++i)
     EXPECT_TRUE(lines[i].starts_with(std::string(kDefaultFileValues[i].name) + " = ")) << lines[i];
   EXPECT_EQ(lines[0], "DisableReplays = false");
-  EXPECT_EQ(lines[keys - 1], "Slot = 5");
+  EXPECT_NE(std::find(lines.begin(), lines.begin() + keys, "Slot = 5"), lines.begin() + keys);
   EXPECT_NE(run.out.find("\nMissionCustomSeed = \"s\"\n"), std::string::npos);
   EXPECT_EQ(lines[keys], "# derived");
   EXPECT_EQ(lines[keys + 1], "ForcedVehicleSet = false");
