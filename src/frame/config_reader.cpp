@@ -208,7 +208,7 @@ namespace {
 
 // Every key name starts with a capital letter; the keys grouped by it let a
 // line be scanned once instead of once per key (start-up runs inside the
-// loader lock, and the default file has 175 lines).
+// loader lock, and the default file has some 175 lines).
 struct KeysByInitial {
   std::array<std::array<uint8_t, kSettingCount>, 26> keys{};
   std::array<uint8_t, 26> count{};
