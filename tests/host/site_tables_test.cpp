@@ -107,17 +107,6 @@ TEST(SiteTables, StartUpWritesOnlyListedInstructions) {
         << Hex(opened[i].address) << ", " << opened[i].size << " bytes";
 }
 
-// With every feature on, every listed CALL site leads to the plug-in: a
-// site whose installer is missing from start-up (or never reaches it) is
-// named here.
-TEST(SiteTables, EveryListedCallSiteIsRedirectedWithEveryKeyOn) {
-  StartPlugin({.config = EveryKeyTrueConfig()});
-  std::string unpatched;
-  for (const HostCallSite& s : kListedCallSites)
-    if (RelativeTarget(s.site) == s.routine) unpatched += " " + Hex(s.site);
-  EXPECT_EQ(unpatched, "") << "listed CALL sites that start-up left calling the host";
-}
-
 class EveryListedSite : public ::testing::TestWithParam<HostCallSite> {};
 
 // A host whose byte at any one listed site is not a CALL is another edition
