@@ -34,21 +34,13 @@ set(HQX_TOOL_RULE_SOURCES
   tools/harlequinox/quoting.cpp
 )
 
-# Everything else under the feature folders touches the host (patching,
-# handlers, host calls) and goes into the plug-in only.
-file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/plugin/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/frame/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/missions/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/vehicles/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/characters/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/weapons/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/colours/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/voice/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/autosave/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/credits/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/replays/*.cpp)
+# Everything else under src/ touches the host (patching, handlers, host
+# calls) and goes into the plug-in only: every folder but the platform's,
+# whose files each build picks for itself, so a new feature's folder is in
+# without a line here.
+file(GLOB HQX_PLUGIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/*.cpp)
+file(GLOB HQX_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${HQX_PLATFORM_SOURCES})
 foreach(f ${HQX_HOST_FREE_SOURCES})
   list(REMOVE_ITEM HQX_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/${f})
 endforeach()

@@ -13,6 +13,7 @@
 #include "fuzz/handler_fuzz.h"
 #include "plugin/site_tables.h"
 #include "substitute_host/host_image.h"
+#include "substitute_host/plugin_launcher.h"
 
 namespace {
 
@@ -85,6 +86,17 @@ TEST_P(ListedCallSite, IsCalledThroughItsSiteWithItsRoutinesFake) {
   EXPECT_TRUE(substitute::HasFake(site.routine))
       << "the substitute host has no fake of " << Hex(site.routine) << ", which the CALL at "
       << Hex(site.site) << " reaches";
+}
+
+// Asked on its own, before any handler runs: without its fake, a handler's
+// call to the routine runs whatever bytes lie there and the test above
+// crashes.
+TEST_P(ListedCallSite, HasAFakeOfItsRoutine) {
+  substitute::PrepareHost();
+  EXPECT_TRUE(substitute::HasFake(GetParam().routine))
+      << "the substitute host has no fake of " << Hex(GetParam().routine) << ", which the CALL at "
+      << Hex(GetParam().site)
+      << " reaches (substitute_host/<feature>_fakes.cpp, laid out by LayOutFakes)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ListedCallSite, ::testing::ValuesIn(kListedCallSites),

@@ -143,7 +143,9 @@ consteval bool EveryKeyReadOnce() {
     if (s.step == Step::kKey) ++seen[s.key];
   return std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; });
 }
-static_assert(EveryKeyReadOnce());
+static_assert(EveryKeyReadOnce(),
+              "a key of SettingKeys is missing from kReadOrder (add K(\"Name\") to its feature "
+              "group) or is read twice");
 
 constexpr bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -206,7 +208,7 @@ namespace {
 
 // Every key name starts with a capital letter; the keys grouped by it let a
 // line be scanned once instead of once per key (start-up runs inside the
-// loader lock, and the default file has 175 lines).
+// loader lock, and the default file has some 175 lines).
 struct KeysByInitial {
   std::array<std::array<uint8_t, kSettingCount>, 26> keys{};
   std::array<uint8_t, 26> count{};

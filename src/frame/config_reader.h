@@ -209,7 +209,7 @@ std::string_view QuotedTextValue(std::string_view line);
 // "Slot" 8, other integers 0; derived settings false).
 void ResetSettings();
 
-// The default file: 175 lines with LF line ends and no final line end. The
+// The default file, with LF line ends and no final line end. The
 // text begins on the line after the opening delimiter; substr(1) drops that
 // line feed.
 inline constexpr std::string_view DefaultConfigText = std::string_view(R"cfg(
@@ -402,11 +402,12 @@ constexpr std::string_view Line(std::string_view text, size_t number) {
 }
 // An editor that strips trailing blanks, or a checkout with CR LF, would
 // change the text silently; these catch it.
-static_assert(CountLineFeeds(DefaultConfigText) == 174);
+// A new setting's lines may go anywhere (tests/unit/config_reader_test.cpp
+// holds the text's size and checksum).
 static_assert(DefaultConfigText.find('\r') == std::string_view::npos);
-static_assert(Line(DefaultConfigText, 104) == " ");
+static_assert(DefaultConfigText.find("\n \n") != std::string_view::npos);  // a line of one blank
 static_assert(Line(DefaultConfigText, 1) == "# Palmshore Harlequinox Configuration #");
-static_assert(DefaultConfigText.ends_with("\nSlot = 8"));
+static_assert(!DefaultConfigText.ends_with('\n'), "the default text has no final line end");
 }  // namespace config_text_checks
 
 // Every config.cfg the project writes (the plug-in's default file, the
@@ -437,4 +438,4 @@ inline constexpr auto kDefaultConfigFileBytes = [] {
 }();
 inline constexpr std::string_view DefaultConfigFile(kDefaultConfigFileBytes.data(),
                                                     kDefaultConfigFileBytes.size());
-static_assert(DefaultConfigFile.ends_with("\r\nSlot = 8"));
+static_assert(!DefaultConfigFile.ends_with('\n'));

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The format version the encoder writes: raised, with a fixture of its own,
+// when a release changes the settings table (see the test of the current
+// format's codes below).
+constexpr char kWrittenVersion = '2';
+const std::string kWrittenPrefix = std::string("HQX") + kWrittenVersion;
+
 std::string Code(const std::string& config) { return EncodeSettings(ReadSettings(config)); }
 
 // The file that unshare prints for `code`, read back.
@@ -33,7 +39,7 @@ std::string Message(const std::string& code) {
 TEST(SettingsCode, TheDefaultFileGivesAShortCodeAndComesBackAsItself) {
   const std::string code = Code(std::string(DefaultConfigText));
   EXPECT_LE(code.size(), 40u) << code;
-  EXPECT_EQ(code.rfind("HQX2-", 0), 0u) << code;
+  EXPECT_EQ(code.rfind(kWrittenPrefix + "-", 0), 0u) << code;
   const std::variant<std::string, CodeError> file =
       ConfigFileFor(std::get<SettingsState>(DecodeSettings(code)));
   EXPECT_EQ(std::get<std::string>(file), DefaultConfigFile);  // the plug-in's bytes, CR LF
@@ -116,7 +122,7 @@ TEST(SettingsCode, DamagedCodesAreRefusedWithTheirReason) {
   last = last == 'A' ? 'B' : 'A';
   const struct {
     std::string code;
-    const char* says;
+    std::string says;
   } cases[] = {
       {code.substr(0, code.size() - 1), "truncated"},
       {code.substr(0, code.size() - 6), "truncated"},
@@ -124,8 +130,8 @@ TEST(SettingsCode, DamagedCodesAreRefusedWithTheirReason) {
       {mistyped, "mistyped"},
       {code + "7", "too many"},
       {code + "U", "no code has"},
-      {"HQX3" + code.substr(4),
-       "format version 3, which this tool does not know (it reads versions 1 and 2)"},
+      {"HQX" + std::string(1, kWrittenVersion + 1) + code.substr(4),
+       "format version " + std::string(1, kWrittenVersion + 1) + ", which this tool does not know"},
       {"seed 1234", "not a Harlequinox settings code"},
       {"", "not a Harlequinox settings code"},
   };

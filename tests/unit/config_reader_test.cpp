@@ -39,6 +39,17 @@ TEST(SettingKeys, AreTheKeysOfTheDefaultColumnInTableOrder) {
     EXPECT_EQ(SettingKeys[i].name, kDefaultFileValues[i].name) << i;
 }
 
+// The shipped file names every key on a line of its own, so that a player
+// sees each setting there; a key left out would silently keep its initial
+// value.
+TEST(DefaultConfigText, HasALineForEveryKey) {
+  std::string missing;
+  for (const SettingKey& key : SettingKeys)
+    if (DefaultConfigText.find("\n" + std::string(key.name) + " = ") == std::string_view::npos)
+      missing += " " + std::string(key.name);
+  EXPECT_EQ(missing, "") << "keys without a line in the default text of src/frame/config_reader.h";
+}
+
 // Every key and derived value goes back to its initial value, whichever
 // settings group it is in.
 TEST(ResetSettings, ResetsEveryKeyAndDerivedValue) {
