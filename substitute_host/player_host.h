@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "host/host_items.h"
+
 namespace substitute {
 
 // Fake entities are zero-filled, large enough for every field of a ped or a
@@ -18,7 +20,7 @@ constexpr uint32_t kEntityMoved = 0xFFFF000B;  // the recorded "routine" of slot
 void* NewEntity(int16_t model = 0);
 
 // Fields of the fakes that the player routines below read and write.
-constexpr uint32_t kPedInVehicle = 0x3AC;   // byte of a ped, non-zero while it drives
+using host::kPedInVehicle;                  // byte of a ped, non-zero while it drives
 constexpr uint32_t kVehicleDriver = 0x1A8;  // uint32 of a vehicle, its driver
 constexpr uint32_t kVehicleFlags = 0x1FC;   // byte of a vehicle
 
@@ -36,9 +38,9 @@ void* CurrentCharacter();
 //   0x4BC1B0 () -> the vehicle while 0x4BC1E0 reports it, else the character.
 //   0x512440 member on a ped (one 32-bit argument), 0x50CCF0 and 0x5381F0
 //     member on a ped (no argument): record only.
-constexpr uint32_t kPlayerCharacter = 0x4BC120;
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;
-constexpr uint32_t kPlayerEntity = 0x4BC1B0;
+using host::kPlayerCharacter;
+using host::kPlayerEntity;
+using host::kPlayerVehicle;
 constexpr uint32_t kLeaveVehicle = 0x512440;
 constexpr uint32_t kPedStateReset = 0x50CCF0;
 constexpr uint32_t kPedOnFoot = 0x5381F0;

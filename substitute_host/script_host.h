@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "autosave/autosave_host.h"
+#include "host/script_command.h"
+
 namespace substitute {
 
-constexpr uint32_t kScriptSpace = 0x821280;
+using host::kScriptSpace;
 constexpr uint32_t kMissionAreaOffset = 225512;  // from the start of script space
 constexpr uint32_t kMissionAreaSize = 35000;
 constexpr uint32_t kMissionOffsetTable = 0x7DBED8;  // file offset of each mission's code
@@ -96,14 +99,14 @@ void SetCommandRecording(bool on);
 // argument of an unknown type, a full return stack or a thread that already
 // ended fails the test and ends the thread. Every command is recorded. It
 // returns 0 for every other command.
-constexpr uint32_t kExecuteCommand = 0x44FBE0;
+using host::kExecuteCommand;
 // The routine that the CALL at 0x44FC32 reaches in the 1.0 executable, which
 // runs one command of a group (member call on the thread, one stack
 // argument: the opcode, which it removes). The fake records (thread, opcode)
 // while commands are recorded, ends the thread for 0x004E as the executor
 // did, and returns HostResult(kRunCommandOfGroup).
 constexpr uint32_t kCommandGroupSite = 0x44FC32;
-constexpr uint32_t kRunCommandOfGroup = 0x44B400;
+using host::kRunCommandOfGroup;
 // The thread of the latest call of that routine; null before any.
 void* LastCommandGroupThread();
 // The thread start 0x450270 (plain call, one stack argument: the position)

@@ -5,21 +5,24 @@
 #include <initializer_list>
 #include <string>
 
+#include "autosave/autosave_host.h"
 #include "autosave/autosave_sites.h"
+#include "credits/credits_host.h"
+#include "host/host_items.h"
 #include "wine_check/standin.h"
 
 namespace {
 
 // Host routines behind the two features.
-constexpr uint32_t kCollectParameters = 0x451010;  // member on a thread, two arguments
-constexpr uint32_t kRunCommandOfGroup = 0x44B400;  // member on a thread (opcode)
-constexpr uint32_t kPlayerCharacter = 0x4BC120;    // plain ()
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;      // plain ()
-constexpr uint32_t kSaveSlotFileName = 0x61A630;   // plain (index)
-constexpr uint32_t kOpenFile = 0x48DF90;           // plain (name, mode)
-constexpr uint32_t kWriteSaveGame = 0x61C420;      // plain (handle)
-constexpr uint32_t kCloseFile = 0x48DEA0;          // plain (handle)
-constexpr uint32_t kPrintCreditsLine = 0x5445FF;   // plain (five arguments)
+using host::kCloseFile;          // plain (handle)
+using host::kCollectParameters;  // member on a thread, two arguments
+using host::kOpenFile;           // plain (name, mode)
+using host::kPlayerCharacter;    // plain ()
+using host::kPlayerVehicle;      // plain ()
+using host::kPrintCreditsLine;   // plain (five arguments)
+using host::kRunCommandOfGroup;  // member on a thread (opcode)
+using host::kSaveSlotFileName;   // plain (index)
+using host::kWriteSaveGame;      // plain (handle)
 
 constexpr uint32_t kArmSite = 0x456992;
 constexpr uint32_t kCheckSite = 0x44FC32;

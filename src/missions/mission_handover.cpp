@@ -14,6 +14,7 @@
 #include "frame/play_events.h"
 #include "host/call_forms.h"
 #include "host/host_items.h"
+#include "host/script_command.h"
 #include "missions/mission_fixes.h"
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
@@ -31,9 +32,9 @@ constexpr uint32_t kThreadStartSite = 0x608CBA;  // in the mission launch comman
 constexpr uint32_t kCommandSite = 0x44FDB5;      // in the loop that runs a thread's commands
 
 // Script machine.
-constexpr uint32_t kStartThread = 0x450270;     // plain (position), thread
-constexpr uint32_t kExecuteCommand = 0x44FBE0;  // member on a thread, no argument
-constexpr uint32_t kScriptSpace = 0x821280;
+constexpr uint32_t kStartThread = 0x450270;  // plain (position), thread
+using host::kExecuteCommand;                 // member on a thread, no argument
+using host::kScriptSpace;
 constexpr uint32_t kThreadPosition = 0x10;  // uint32 field of a script thread
 constexpr uint16_t kEndScript = 0x004E;
 constexpr uint16_t kReturn = 0x0051;
@@ -42,10 +43,10 @@ constexpr uint32_t kMissionStateVariable = 0x82184C;  // script variable 0x5CC, 
 // Script file: each mission's code starts at the byte offset in this table.
 constexpr uint32_t kMissionFileOffsets = 0x7DBED8;  // int32 per mission number
 constexpr uint32_t kSetBaseFolder = 0x48E090;       // plain (text)
-constexpr uint32_t kOpenFile = 0x48DF90;            // plain (name, mode), handle or 0
+using host::kOpenFile;                              // plain (name, mode), handle or 0
 constexpr uint32_t kSeekFile = 0x48DEE0;            // plain (handle, offset, origin), unused result
 constexpr uint32_t kReadFile = 0x48DF50;            // plain (handle, buffer, n), bytes read
-constexpr uint32_t kCloseFile = 0x48DEA0;           // plain (handle), unused result
+using host::kCloseFile;                             // plain (handle), unused result
 
 // Area and scene.
 constexpr uint32_t kArea = 0x978810;            // int32
@@ -63,14 +64,14 @@ constexpr uint32_t kLevelLoad = 0x40E260;       // plain (level)
 constexpr uint32_t kSceneStreamAt = 0x40AF30;   // plain (position*)
 
 // Player.
-constexpr uint32_t kPlayerEntity = 0x4BC1B0;   // plain (), the vehicle while driving, else the ped
+using host::kPlayerEntity;                     // plain (), the vehicle while driving, else the ped
 constexpr uint32_t kLeaveVehicle = 0x512440;   // member on the ped (1)
 constexpr uint32_t kPedStateReset = 0x50CCF0;  // member on the ped
 constexpr uint32_t kPedOnFoot = 0x5381F0;      // member on the ped
 constexpr uint32_t kVehicleDriver = 0x1A8;     // uint32 field of a vehicle
 constexpr uint32_t kVehicleFlags = 0x1FC;      // byte field of a vehicle
 constexpr uint8_t kVehicleFlagsKeep = 0xFB;    // clears bit 2
-constexpr uint32_t kPedInVehicle = 0x3AC;      // byte field of a ped
+using host::kPedInVehicle;                     // byte field of a ped
 constexpr unsigned kSetPositionSlot = 11;      // virtual (x, y, z) of an entity
 
 // Camera.
