@@ -99,11 +99,11 @@ void CheckMissionSitesRedirected(const Image& plugin) {
 
 // Host routines behind the mission handlers, and the launch command's
 // parameter array (entry 0 is the mission id).
-constexpr uint32_t kWriteSaveBlock = 0x5303D0;  // plain (buffer, uint32_t* count)
-using host::kCollectParameters;                 // member on a thread, two arguments
-using host::kExecuteCommand;                    // member on a thread, no argument
-using host::kReadSaveBlock;                     // plain (bytes, count)
+using host::kCollectParameters;  // member on a thread, two arguments
+using host::kExecuteCommand;     // member on a thread, no argument
+using host::kReadSaveBlock;      // plain (bytes, count)
 using host::kScriptParameters;
+using host::kWriteSaveBlock;  // plain (buffer, uint32_t* count)
 
 // What each fake returns, so that a handler is seen to pass the host's
 // result on.

@@ -17,7 +17,6 @@
 #include "missions/mission_order.h"
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
-#include "vehicles/world_vehicle_routines.h"
 
 constinit bool BuildingSwapPending = false;
 constinit bool ObjectLowered = false;
@@ -26,19 +25,19 @@ constinit bool FinaleObjectPending = false;
 namespace {
 
 // Host routines that the fixed sites call.
-constexpr uint32_t kPlayerCheck = 0x4F58C0;  // member on a CPed, no argument
-constexpr uint32_t kPlacePoint = 0x42ADF0;   // plain (x, y, z, heading)
-constexpr uint32_t kTaxiWar = 0x4BBC10;      // member on the running script, 8-bit flag
-constexpr uint32_t kLevelReload = 0x4BFF80;  // plain (one argument)
-constexpr uint32_t kPlaceEntity = world_vehicles::kPlaceVehicle;  // plain (entity)
-constexpr uint32_t kFinaleObject = 0x4DB310;                      // plain (entity)
-constexpr uint32_t kSetModel = 0x407DB0;                          // member on an entity (model)
-constexpr uint32_t kBuildingSwap = 0x46BB24;                      // member, no argument
-constexpr uint32_t kLoadObject = 0x4BEF70;                        // plain (two arguments)
-constexpr uint32_t kRequestScene = 0x40AF60;                      // plain (pointer to x, y, z)
-constexpr uint32_t kBoxTest = 0x435AE0;                           // member, seven arguments
-constexpr uint32_t kOtherBoxTest = 0x435980;                      // member, seven arguments
-constexpr uint32_t kAreaRoutine = 0x40DAA0;                       // plain (area)
+constexpr uint32_t kPlayerCheck = 0x4F58C0;   // member on a CPed, no argument
+constexpr uint32_t kPlacePoint = 0x42ADF0;    // plain (x, y, z, heading)
+constexpr uint32_t kTaxiWar = 0x4BBC10;       // member on the running script, 8-bit flag
+constexpr uint32_t kLevelReload = 0x4BFF80;   // plain (one argument)
+using host::kPlaceEntity;                     // plain (entity)
+constexpr uint32_t kFinaleObject = 0x4DB310;  // plain (entity)
+constexpr uint32_t kSetModel = 0x407DB0;      // member on an entity (model)
+constexpr uint32_t kBuildingSwap = 0x46BB24;  // member, no argument
+constexpr uint32_t kLoadObject = 0x4BEF70;    // plain (two arguments)
+constexpr uint32_t kRequestScene = 0x40AF60;  // plain (pointer to x, y, z)
+constexpr uint32_t kBoxTest = 0x435AE0;       // member, seven arguments
+constexpr uint32_t kOtherBoxTest = 0x435980;  // member, seven arguments
+constexpr uint32_t kAreaRoutine = 0x40DAA0;   // plain (area)
 
 // Other host routines the fixes call.
 constexpr uint32_t kVehicleHandle = 0x4BFFE0;     // plain (CVehicle*), script handle
