@@ -4,6 +4,7 @@
 
 #include "frame/host_sites.h"
 #include "host/host_routines.h"
+#include "missions/mission_host.h"
 
 inline constexpr HostCallSite kMissionCallSites[] = {
     // Order and seed.
@@ -11,7 +12,7 @@ inline constexpr HostCallSite kMissionCallSites[] = {
     {0x61D272, host::kWriteSaveBlock},     // save-game block writer
     {0x61C362, host::kReadSaveBlock},      // save-game block reader
     // Start and hand-over.
-    {0x608CBA, 0x450270},
+    {0x608CBA, host::kStartThread},
     {0x44FDB5, host::kExecuteCommand},
     // Fixes.
     {0x62EFD3, 0x4F58C0},
@@ -28,8 +29,8 @@ inline constexpr HostCallSite kMissionCallSites[] = {
     {0x456422, 0x46BB24},
     {0x61B03C, 0x4BEF70},
     {0x452859, host::kCollectParameters},
-    {0x45AA2C, 0x40AF60},
+    {0x45AA2C, host::kSceneRequestAt},
     {0x45344E, 0x435AE0},
     {0x45852E, 0x435980},
-    {0x630B53, 0x40DAA0},
+    {0x630B53, host::kSetAreaRoutine},
 };
