@@ -123,7 +123,7 @@ void CheckAutosave() {
   uint32_t eax = CallThroughSite("arming by usj", kArmSite, Thread, {0x11, 0x22});
   Check(eax == kCollectResult && seen.collected_on == Thread,
         "arming passes the thread on and returns the host's result", Hex(eax));
-  eax = CallThroughSite("end after usj", kCheckSite, Thread, {0x4E});
+  eax = CallThroughSite("end after usj", kCheckSite, Thread, {host::kEndScript});
   Check(eax == kGroupResult && seen.group_on == Thread && seen.group_opcode == 0x4E,
         "the end runs the host's command and returns its result", Hex(eax));
   Check(seen.opens == 0, "usj does not arm the autosave");
@@ -133,7 +133,7 @@ void CheckAutosave() {
   eax = CallThroughSite("another command", kCheckSite, Thread, {0x4D});
   Check(eax == kGroupResult && seen.group_opcode == 0x4D && seen.opens == 0,
         "another command saves nothing", Hex(eax));
-  eax = CallThroughSite("end after main", kCheckSite, Thread, {0x4E});
+  eax = CallThroughSite("end after main", kCheckSite, Thread, {host::kEndScript});
   Check(eax == kGroupResult, "the saving end returns the host's result", Hex(eax));
   Check(seen.slot_index == 7 && seen.open_mode == "wb" && seen.opens == 1,
         "slot 8 opened for writing", "index " + std::to_string(seen.slot_index));
@@ -143,7 +143,7 @@ void CheckAutosave() {
   Check(seen.byte_at_write == 0 && Character[0x3AC] == 0x37,
         "the character's byte is 0 during the write and back afterwards");
   Check(seen.thread_byte_at_write == 0, "the thread's byte 0x78 is 0 during the write");
-  CallThroughSite("a later end", kCheckSite, Thread, {0x4E});
+  CallThroughSite("a later end", kCheckSite, Thread, {host::kEndScript});
   Check(seen.writes == 1, "one arm gives one save");
 }
 

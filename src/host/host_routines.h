@@ -38,6 +38,9 @@ constexpr uint32_t kWriteSaveBlock = 0x5303D0;
 // The script machine.
 constexpr uint32_t kScriptSpace = 0x821280;     // all script code and variables
 constexpr uint32_t kExecuteCommand = 0x44FBE0;  // member on a script thread, no argument
+// Opcodes of the commands that end a script thread and return from a call.
+constexpr uint16_t kEndScript = 0x004E;
+constexpr uint16_t kReturn = 0x0051;
 
 // Variables.
 constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index

@@ -8,9 +8,6 @@ namespace host {
 
 // Script machine.
 constexpr uint32_t kStartThread = 0x450270;  // plain (position), thread
-// Script commands that end a thread and return from a call.
-constexpr uint16_t kEndScript = 0x004E;
-constexpr uint16_t kReturn = 0x0051;
 
 // Script file: each mission's code starts at the byte offset in this table.
 constexpr uint32_t kMissionFileOffsets = 0x7DBED8;  // int32 per mission number
