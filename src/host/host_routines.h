@@ -1,11 +1,15 @@
-// The host routines and variables that several features share, at their
-// fixed 1.0 addresses. Plain data: the site tables include it, and the
-// companion tool reads those tables.
+// The host routines, variables and script opcodes that several features
+// share, and the base their 1.0 addresses are at. Plain data: the site
+// tables include it, and the companion tool reads those tables.
 #pragma once
 
 #include <cstdint>
 
 namespace host {
+
+// The 1.0 executable's preferred load address; every address below is one
+// at that base.
+constexpr uint32_t kPreferredBase = 0x400000;
 
 // Routines.
 constexpr uint32_t kRequestModel = 0x40E310;         // plain (model, flags)
