@@ -17,7 +17,7 @@
 #include "host/host_items.h"
 #include "weapons/pickup_tables.h"
 #include "weapons/weapon_groups.h"
-#include "weapons/weapon_host.h"
+#include "weapons/weapon_routines.h"
 #include "weapons/weapon_sites.h"
 #include "wine_check/standin.h"
 
