@@ -32,6 +32,7 @@ FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page
 
 .PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
   test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
+  test-facts \
   fuzz-handlers fuzz-coverage
 
 all: host32 dist
@@ -160,7 +161,7 @@ dist: windows tool page
 # Every suite runs, even after one has failed; the exit code tells.
 test: all asan
 	@failed=""; \
-	for suite in host32 asan tool windows wine page format includes; do \
+	for suite in host32 asan tool windows wine page format includes facts; do \
 	  echo "== $$suite"; \
 	  $(MAKE) --no-print-directory test-$$suite || failed="$$failed $$suite"; \
 	done; \
@@ -213,6 +214,11 @@ test-format:
 # feature, or from a feature up to the composition.
 test-includes:
 	@sh tools/check_includes.sh .
+
+# Every host fact typed once: no file under src/, substitute_host/ or
+# wine_check/ types an address or field that a host header already names.
+test-facts:
+	@sh tests/facts/run.sh .
 
 clean:
 	rm -rf build dist

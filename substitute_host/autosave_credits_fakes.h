@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "autosave/autosave_host.h"
+#include "credits/credits_host.h"
+
 namespace substitute {
 
 // 0x61A630 (plain, slot index) -> the name of that slot's save file: an
 // absolute path in the game folder's "saves" folder, "slot1.b" to
 // "slot8.b", in a buffer of the fake's own. An index outside 0..7 fails the
 // test. Records (index).
-constexpr uint32_t kSaveSlotFileName = 0x61A630;
+using host::kSaveSlotFileName;
 // The file 0x61A630 names for `index`, as it would be now.
 std::filesystem::path SaveSlotFile(int32_t index);
 // From now on 0x61A630 names files in a folder that does not exist, so the
@@ -26,7 +29,7 @@ void MakeSaveSlotsUnopenable();
 // bytes "SAVE", then the block that the CALL at 0x61D272 (the save-block
 // writer, patched or not) fills. Records (handle), and what it sees at that
 // moment in SavesWritten(). Returns HostResult(kWriteSaveGame).
-constexpr uint32_t kWriteSaveGame = 0x61C420;
+using host::kWriteSaveGame;
 constexpr char kSaveFileMagic[4] = {'S', 'A', 'V', 'E'};
 struct SaveWritten {
   uint32_t handle;
@@ -42,7 +45,7 @@ void ClearSavesWritten();
 // line. Records the call's arguments as bits and the line in CreditsLines(),
 // advances *position by CreditsStep (0 until a test sets it) and returns
 // HostResult(kPrintCreditsLine).
-constexpr uint32_t kPrintCreditsLine = 0x5445FF;
+using host::kPrintCreditsLine;
 struct CreditsLine {
   uint32_t size_x;
   uint32_t size_y;

@@ -6,6 +6,7 @@
 
 #include "host/call_forms.h"
 #include "host/host_items.h"
+#include "missions/mission_host.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/host_image.h"
@@ -27,8 +28,8 @@ struct PoolHeader {
 };
 static_assert(sizeof(PoolHeader) == 12);
 
-constexpr uint32_t kObjectEntrySize = 0x1A0;
-constexpr uint32_t kVehicleEntrySize = 0x5DC;
+using host::kObjectEntrySize;
+using host::kVehicleEntrySize;
 
 struct FakePool {
   PoolHeader header;

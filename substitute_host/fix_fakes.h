@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "missions/mission_host.h"
+
 namespace substitute {
 
 // The host's object and vehicle pools, in place behind their host
@@ -12,8 +14,8 @@ namespace substitute {
 // free.
 enum class Pool { kObjects, kVehicles };
 constexpr int kPoolSlots = 16;
-constexpr uint32_t kObjectPoolVariable = 0x94DBE0;
-constexpr uint32_t kVehiclePoolVariable = 0xA0FDE4;
+constexpr uint32_t kObjectPoolVariable = host::kObjectPool;
+constexpr uint32_t kVehiclePoolVariable = host::kVehiclePool;
 
 // Puts an entity of `model` at (x, y, z) into the first free slot of `pool`;
 // null when the pool is full.

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "host/call_forms.h"
+#include "host/host_routines.h"
 
 namespace substitute {
 
-constexpr uint32_t kImageBegin = 0x400000;
+constexpr uint32_t kImageBegin = host::kPreferredBase;
 constexpr uint32_t kCodeEnd = 0x640000;  // code below, data from here on
 constexpr uint32_t kImageEnd = 0xB00000;
 

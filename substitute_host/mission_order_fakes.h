@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/host_items.h"
+
 namespace substitute {
 
-constexpr uint32_t kWriteSaveBlock = 0x5303D0;  // plain (buffer, uint32_t* count)
-constexpr uint32_t kReadSaveBlock = 0x530340;   // plain (bytes, count)
+using host::kReadSaveBlock;   // plain (bytes, count)
+using host::kWriteSaveBlock;  // plain (buffer, uint32_t* count)
 
 // What the writer 0x5303D0 puts into the buffer, and the count it sets, on
 // each call (empty until a test sets it). It records (buffer, count pointer)

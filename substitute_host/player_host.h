@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "host/host_items.h"
+#include "missions/mission_host.h"
+
 namespace substitute {
 
 // Fake entities are zero-filled, large enough for every field of a ped or a
@@ -18,9 +21,9 @@ constexpr uint32_t kEntityMoved = 0xFFFF000B;  // the recorded "routine" of slot
 void* NewEntity(int16_t model = 0);
 
 // Fields of the fakes that the player routines below read and write.
-constexpr uint32_t kPedInVehicle = 0x3AC;   // byte of a ped, non-zero while it drives
-constexpr uint32_t kVehicleDriver = 0x1A8;  // uint32 of a vehicle, its driver
-constexpr uint32_t kVehicleFlags = 0x1FC;   // byte of a vehicle
+using host::kPedInVehicle;   // byte of a ped, non-zero while it drives
+using host::kVehicleDriver;  // uint32 of a vehicle, its driver
+using host::kVehicleFlags;   // byte of a vehicle
 
 // The player's character and vehicle, either may be null. With both, the
 // character drives the vehicle: its 0x3AC byte is 1 and the vehicle's
@@ -36,12 +39,12 @@ void* CurrentCharacter();
 //   0x4BC1B0 () -> the vehicle while 0x4BC1E0 reports it, else the character.
 //   0x512440 member on a ped (one 32-bit argument), 0x50CCF0 and 0x5381F0
 //     member on a ped (no argument): record only.
-constexpr uint32_t kPlayerCharacter = 0x4BC120;
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;
-constexpr uint32_t kPlayerEntity = 0x4BC1B0;
-constexpr uint32_t kLeaveVehicle = 0x512440;
-constexpr uint32_t kPedStateReset = 0x50CCF0;
-constexpr uint32_t kPedOnFoot = 0x5381F0;
+using host::kLeaveVehicle;
+using host::kPedOnFoot;
+using host::kPedStateReset;
+using host::kPlayerCharacter;
+using host::kPlayerEntity;
+using host::kPlayerVehicle;
 
 // Places the routines above; LayOutScriptHost calls it.
 void LayOutPlayerHost();

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_items.h"
+#include "missions/mission_host.h"
+
 namespace substitute {
 
 // Writes "data\main.scm" into the game folder and the mission offset table.
@@ -34,11 +37,11 @@ std::vector<uint8_t> MissionAreaBytes();
 //   0x48DF50 (handle, buffer, n) -> bytes read.
 //   0x48DEA0 (handle) -> 0.
 // A handle that the open did not return fails the test.
-constexpr uint32_t kSetBaseFolder = 0x48E090;
-constexpr uint32_t kOpenFile = 0x48DF90;
-constexpr uint32_t kSeekFile = 0x48DEE0;
-constexpr uint32_t kReadFile = 0x48DF50;
-constexpr uint32_t kCloseFile = 0x48DEA0;
+using host::kCloseFile;
+using host::kOpenFile;
+using host::kReadFile;
+using host::kSeekFile;
+using host::kSetBaseFolder;
 // Files opened through 0x48DF90 and not closed yet.
 int OpenScriptFiles();
 // The file behind a handle that 0x48DF90 returned and that is still open;

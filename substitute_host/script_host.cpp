@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "host/call_forms.h"
+#include "host/host_items.h"
+#include "host/script_command.h"
 #include "substitute_host/call_log.h"
 #include "substitute_host/fakes.h"
 #include "substitute_host/host_image.h"
@@ -19,8 +21,8 @@ namespace substitute {
 namespace {
 
 // The fake executor's own fields of a thread.
-constexpr uint32_t kNameField = 0x08;
-constexpr uint32_t kPositionField = 0x10;
+constexpr uint32_t kNameField = host::kScriptName;
+constexpr uint32_t kPositionField = host::kScriptPosition;
 constexpr uint32_t kReturnStackField = 0x14;
 constexpr uint32_t kReturnDepthField = kReturnStackField + 4 * kReturnStackDepth;
 constexpr uint32_t kEndedField = kReturnDepthField + 4;

@@ -12,17 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "autosave/autosave_host.h"
+#include "host/script_command.h"
+#include "missions/mission_host.h"
+
 namespace substitute {
 
-constexpr uint32_t kScriptSpace = 0x821280;
+using host::kScriptSpace;
 constexpr uint32_t kMissionAreaOffset = 225512;  // from the start of script space
 constexpr uint32_t kMissionAreaSize = 35000;
-constexpr uint32_t kMissionOffsetTable = 0x7DBED8;  // file offset of each mission's code
+constexpr uint32_t kMissionOffsetTable =
+    host::kMissionFileOffsets;  // file offset of each mission's code
 
 // Opcodes with a meaning of their own in the fake executor.
-constexpr uint16_t kEndCommand = 0x004E;     // ends the thread
-constexpr uint16_t kCallCommand = 0x0050;    // one int argument: position to call
-constexpr uint16_t kReturnCommand = 0x0051;  // returns from a call
+constexpr uint16_t kEndCommand = host::kEndScript;  // ends the thread
+// One int argument: the position to call. The plug-in never reads this
+// command, so its opcode is the fake executor's own.
+constexpr uint16_t kCallCommand = 0x0050;
+constexpr uint16_t kReturnCommand = host::kReturn;  // returns from a call
 
 // A command argument as the host encodes it: type 0x01 and a 32-bit
 // integer, or type 0x06 and a 32-bit float.
@@ -96,21 +103,21 @@ void SetCommandRecording(bool on);
 // argument of an unknown type, a full return stack or a thread that already
 // ended fails the test and ends the thread. Every command is recorded. It
 // returns 0 for every other command.
-constexpr uint32_t kExecuteCommand = 0x44FBE0;
+using host::kExecuteCommand;
 // The routine that the CALL at 0x44FC32 reaches in the 1.0 executable, which
 // runs one command of a group (member call on the thread, one stack
 // argument: the opcode, which it removes). The fake records (thread, opcode)
 // while commands are recorded, ends the thread for 0x004E as the executor
 // did, and returns HostResult(kRunCommandOfGroup).
 constexpr uint32_t kCommandGroupSite = 0x44FC32;
-constexpr uint32_t kRunCommandOfGroup = 0x44B400;
+using host::kRunCommandOfGroup;
 // The thread of the latest call of that routine; null before any.
 void* LastCommandGroupThread();
 // The thread start 0x450270 (plain call, one stack argument: the position)
 // records the call and returns a new thread named "noname" at the position,
 // one of a pool of kStartedThreadCapacity that ReuseStartedThreads() gives
 // back zero-filled (a start beyond them fails the test).
-constexpr uint32_t kStartThread = 0x450270;
+using host::kStartThread;
 constexpr size_t kStartedThreadCapacity = 64;
 void ReuseStartedThreads();
 // The thread the latest start handed out; null when none has since the

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "voice/voice_host.h"
+
 namespace substitute {
 
-constexpr uint32_t kLoadVoiceLine = 0x5F9820;    // member on the audio object (slot, name)
-constexpr uint32_t kLoadMissionText = 0x585150;  // member on the text object (name)
+using host::kLoadMissionText;  // member on the text object (name)
+using host::kLoadVoiceLine;    // member on the audio object (slot, name)
 
 // One load of a voice line as the fake 0x5F9820 saw it: the name is copied
 // during the call. It also goes into the call log as (slot, name pointer)

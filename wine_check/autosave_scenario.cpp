@@ -5,21 +5,24 @@
 #include <initializer_list>
 #include <string>
 
+#include "autosave/autosave_host.h"
 #include "autosave/autosave_sites.h"
+#include "credits/credits_host.h"
+#include "host/host_items.h"
 #include "wine_check/standin.h"
 
 namespace {
 
 // Host routines behind the two features.
-constexpr uint32_t kCollectParameters = 0x451010;  // member on a thread, two arguments
-constexpr uint32_t kRunCommandOfGroup = 0x44B400;  // member on a thread (opcode)
-constexpr uint32_t kPlayerCharacter = 0x4BC120;    // plain ()
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;      // plain ()
-constexpr uint32_t kSaveSlotFileName = 0x61A630;   // plain (index)
-constexpr uint32_t kOpenFile = 0x48DF90;           // plain (name, mode)
-constexpr uint32_t kWriteSaveGame = 0x61C420;      // plain (handle)
-constexpr uint32_t kCloseFile = 0x48DEA0;          // plain (handle)
-constexpr uint32_t kPrintCreditsLine = 0x5445FF;   // plain (five arguments)
+using host::kCloseFile;          // plain (handle)
+using host::kCollectParameters;  // member on a thread, two arguments
+using host::kOpenFile;           // plain (name, mode)
+using host::kPlayerCharacter;    // plain ()
+using host::kPlayerVehicle;      // plain ()
+using host::kPrintCreditsLine;   // plain (five arguments)
+using host::kRunCommandOfGroup;  // member on a thread (opcode)
+using host::kSaveSlotFileName;   // plain (index)
+using host::kWriteSaveGame;      // plain (handle)
 
 constexpr uint32_t kArmSite = 0x456992;
 constexpr uint32_t kCheckSite = 0x44FC32;
@@ -120,7 +123,7 @@ void CheckAutosave() {
   uint32_t eax = CallThroughSite("arming by usj", kArmSite, Thread, {0x11, 0x22});
   Check(eax == kCollectResult && seen.collected_on == Thread,
         "arming passes the thread on and returns the host's result", Hex(eax));
-  eax = CallThroughSite("end after usj", kCheckSite, Thread, {0x4E});
+  eax = CallThroughSite("end after usj", kCheckSite, Thread, {host::kEndScript});
   Check(eax == kGroupResult && seen.group_on == Thread && seen.group_opcode == 0x4E,
         "the end runs the host's command and returns its result", Hex(eax));
   Check(seen.opens == 0, "usj does not arm the autosave");
@@ -130,7 +133,7 @@ void CheckAutosave() {
   eax = CallThroughSite("another command", kCheckSite, Thread, {0x4D});
   Check(eax == kGroupResult && seen.group_opcode == 0x4D && seen.opens == 0,
         "another command saves nothing", Hex(eax));
-  eax = CallThroughSite("end after main", kCheckSite, Thread, {0x4E});
+  eax = CallThroughSite("end after main", kCheckSite, Thread, {host::kEndScript});
   Check(eax == kGroupResult, "the saving end returns the host's result", Hex(eax));
   Check(seen.slot_index == 7 && seen.open_mode == "wb" && seen.opens == 1,
         "slot 8 opened for writing", "index " + std::to_string(seen.slot_index));
@@ -140,7 +143,7 @@ void CheckAutosave() {
   Check(seen.byte_at_write == 0 && Character[0x3AC] == 0x37,
         "the character's byte is 0 during the write and back afterwards");
   Check(seen.thread_byte_at_write == 0, "the thread's byte 0x78 is 0 during the write");
-  CallThroughSite("a later end", kCheckSite, Thread, {0x4E});
+  CallThroughSite("a later end", kCheckSite, Thread, {host::kEndScript});
   Check(seen.writes == 1, "one arm gives one save");
 }
 

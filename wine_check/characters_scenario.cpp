@@ -9,26 +9,28 @@
 #include <initializer_list>
 #include <string>
 
+#include "characters/character_host.h"
 #include "characters/character_sites.h"
+#include "host/host_items.h"
 #include "wine_check/standin.h"
 
 namespace {
 
 // Host routines, variables and fields the handlers use.
-constexpr uint32_t kRequestModel = 0x40E310;       // plain (model, flags)
-constexpr uint32_t kLoadRequested = 0x40B5F0;      // plain (0)
-constexpr uint32_t kPlayerCharacter = 0x4BC120;    // plain ()
-constexpr uint32_t kConstructCivilian = 0x4EAE00;  // member (type, model)
-constexpr uint32_t kConstructCop = 0x4ED720;       // member (type, second)
-constexpr uint32_t kLoadSpecial = 0x40AA60;        // plain (slot, name, third)
-constexpr uint32_t kDressPlayer = 0x4EF030;        // member (name)
-constexpr uint32_t kRecordCondition = 0x463F00;    // member (value)
-constexpr uint32_t kFadeStep = 0x4A7060;           // plain ()
-constexpr uint32_t kLoadPlayerModel = 0x4AE8C0;    // plain (name)
-constexpr uint32_t kModelLoadStates = 0x94DDD0;
-constexpr uint32_t kModelInfoTable = 0x92D4C8;
-constexpr uint32_t kRunningScript = 0x975338;
-constexpr uint32_t kFadeLevel = 0xA10B16;
+using host::kRequestModel;                                       // plain (model, flags)
+constexpr uint32_t kLoadRequested = host::kLoadRequestedModels;  // plain (0)
+using host::kConstructCivilian;                                  // member (type, model)
+using host::kConstructCop;                                       // member (type, second)
+using host::kPlayerCharacter;                                    // plain ()
+constexpr uint32_t kLoadSpecial = host::kLoadSpecialModel;       // plain (slot, name, third)
+using host::kDressPlayer;                                        // member (name)
+using host::kFadeLevel;
+using host::kFadeStep;         // plain ()
+using host::kLoadPlayerModel;  // plain (name)
+using host::kModelInfoTable;
+using host::kModelLoadStates;
+using host::kRecordCondition;  // member (value)
+using host::kRunningScript;
 
 constexpr uint32_t kDressResult = 0xD7E55001;
 constexpr uint32_t kConditionResult = 0xC0D1702;

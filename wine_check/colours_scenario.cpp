@@ -5,16 +5,17 @@
 #include <initializer_list>
 #include <string>
 
+#include "colours/colour_host.h"
 #include "colours/colour_sites.h"
 #include "wine_check/standin.h"
 
 namespace {
 
-constexpr uint32_t kBuildColour = 0x541570;  // member (red, green, blue, alpha), replaced whole
+using host::kBuildColour;  // member (red, green, blue, alpha), replaced whole
 constexpr uint32_t kDisplaySites[] = {0x558E2A, 0x558F06};
 constexpr uint32_t kExplosionSites[] = {0x5C5011, 0x5C5052, 0x5C5161, 0x5C51A2};
-constexpr uint32_t kExplosionLight = 0x542490;  // plain, 16 words
-constexpr uint32_t kVehicleColourChoice = 0x579190;
+constexpr uint32_t kExplosionLight = host::kRegisterExplosionLight;  // plain, 16 words
+constexpr uint32_t kVehicleColourChoice = host::kChooseVehicleColours;
 constexpr uint32_t kLightResult = 0x11C0FFEE;
 
 bool IntoPlugin(uintptr_t at, uint8_t opcode, const Image& plugin) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/host_sites.h"
+#include "host/host_routines.h"
 #include "wine_check/checks.h"
 
 // Calls `target` with `count` stack arguments and ECX = `ecx`; `removed`
@@ -21,7 +22,7 @@ extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* a
                                uint32_t* removed);
 
 // The 1.0 executable's range: code below kCodeEnd, data from there on.
-inline constexpr uintptr_t kImageBegin = 0x400000;
+inline constexpr uintptr_t kImageBegin = host::kPreferredBase;
 inline constexpr uintptr_t kCodeEnd = 0x640000;
 inline constexpr uintptr_t kImageEnd = 0xB00000;
 

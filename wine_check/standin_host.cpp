@@ -30,6 +30,8 @@
 // The weapon and pickups scenarios, in weapons_scenario.cpp.
 bool IsWeaponsScenario(const std::string& scenario);
 int RunWeaponsScenario(const std::string& scenario, const std::wstring& plugin_path);
+#include "host/host_items.h"
+#include "host/script_command.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/voice_scenario.h"
@@ -97,11 +99,11 @@ void CheckMissionSitesRedirected(const Image& plugin) {
 
 // Host routines behind the mission handlers, and the launch command's
 // parameter array (entry 0 is the mission id).
-constexpr uint32_t kWriteSaveBlock = 0x5303D0;     // plain (buffer, uint32_t* count)
-constexpr uint32_t kReadSaveBlock = 0x530340;      // plain (bytes, count)
-constexpr uint32_t kCollectParameters = 0x451010;  // member on a thread, two arguments
-constexpr uint32_t kExecuteCommand = 0x44FBE0;     // member on a thread, no argument
-constexpr uint32_t kScriptParameters = 0x7D7438;
+using host::kCollectParameters;  // member on a thread, two arguments
+using host::kExecuteCommand;     // member on a thread, no argument
+using host::kReadSaveBlock;      // plain (bytes, count)
+using host::kScriptParameters;
+using host::kWriteSaveBlock;  // plain (buffer, uint32_t* count)
 
 // What each fake returns, so that a handler is seen to pass the host's
 // result on.

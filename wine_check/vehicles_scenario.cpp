@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_items.h"
 #include "plugin/site_tables.h"
+#include "vehicles/vehicle_host.h"
 #include "vehicles/vehicle_sites.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/standin.h"
@@ -20,9 +22,9 @@ namespace {
 // vehicles on.
 constexpr uint32_t kMissionTextSite = 0x44AFE7;
 
-constexpr uint32_t kFlagByte = 0x59EF9A;
-constexpr uint32_t kRecordCondition = 0x463F00;  // member on a script (result)
-constexpr uint32_t kConditionByte = 0xA10B63;
+constexpr uint32_t kFlagByte = host::kVehicleFlagByte;
+using host::kConditionByte;
+using host::kRecordCondition;  // member on a script (result)
 constexpr uint32_t kConditionResult = 0x5A7E0011;
 
 uint8_t ConditionByteSeen = 0xFF;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_routines.h"
 #include "voice/voice_host.h"
 #include "voice/voice_sites.h"
 
@@ -15,7 +16,7 @@ extern "C" uint32_t hqx_invoke(uintptr_t target, uint32_t ecx, const uint32_t* a
 
 namespace {
 
-constexpr uintptr_t kImageBegin = 0x400000;
+constexpr uintptr_t kImageBegin = host::kPreferredBase;
 constexpr uintptr_t kImageEnd = 0xB00000;
 constexpr uint32_t kVoiceLineSite = 0x45AB6B;
 constexpr uint32_t kSubtitleSite = 0x44AF4B;

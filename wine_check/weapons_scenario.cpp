@@ -14,8 +14,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "host/host_items.h"
 #include "weapons/pickup_tables.h"
 #include "weapons/weapon_groups.h"
+#include "weapons/weapon_routines.h"
 #include "weapons/weapon_sites.h"
 #include "wine_check/standin.h"
 
@@ -28,20 +30,20 @@ T& Var(uintptr_t address) {
 
 // --- The host, as far as the handlers see it ------------------------------
 
-constexpr uint32_t kWeaponInfo = 0x5D5710;
-constexpr uint32_t kGiveWeapon = 0x4FFA30;
-constexpr uint32_t kSelectSlot = 0x4FF900;
-constexpr uint32_t kSwitchIfSet = 0x5C6A20;
-constexpr uint32_t kSwitchIfClear = 0x5C69D0;
-constexpr uint32_t kSwitchFlag = 0x7DB88C;
-constexpr uint32_t kIsPlayer = 0x4F4930;
-constexpr uint32_t kPlayerCharacter = 0x4BC120;
-constexpr uint32_t kCreatePickup = 0x4418C0;
-constexpr uint32_t kCollectPickup = 0x43D910;
-constexpr uint32_t kPlayerInfoOf = 0x531D40;
-constexpr uint32_t kLoadStates = 0x94DDD0;
-constexpr uint32_t kRequestModel = 0x40E310;
-constexpr uint32_t kLoadRequested = 0x40B5F0;
+using host::kGiveWeapon;
+using host::kWeaponInfo;
+constexpr uint32_t kSelectSlot = host::kSelectWeaponSlot;
+using host::kCollectPickup;
+using host::kCreatePickup;
+using host::kIsPlayer;
+using host::kPlayerCharacter;
+using host::kPlayerInfoOf;
+using host::kSwitchFlag;
+using host::kSwitchIfClear;
+using host::kSwitchIfSet;
+constexpr uint32_t kLoadStates = host::kModelLoadStates;
+using host::kRequestModel;
+constexpr uint32_t kLoadRequested = host::kLoadRequestedModels;
 
 constexpr uint32_t kGiveResult = 0x61BE0001;
 constexpr uint32_t kSelectResult = 0x5E1E0002;

@@ -12,23 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "host/host_items.h"
 #include "plugin/site_tables.h"
+#include "vehicles/vehicle_host.h"
 #include "vehicles/vehicle_sites.h"
+#include "vehicles/world_vehicle_routines.h"
 #include "vehicles/world_vehicle_sites.h"
 #include "wine_check/standin.h"
 
 namespace {
 
 // Host routines behind the handlers.
-constexpr uint32_t kCreateRcVehicle = 0x442020;  // plain (x, y, z, w, model)
-constexpr uint32_t kVehicleState = 0x518250;     // member on a ped
-constexpr uint32_t kEnterVehicle = 0x516C60;     // member on a ped (vehicle, flag)
-constexpr uint32_t kIsPlayer = 0x4F4930;         // member on a ped, byte
-constexpr uint32_t kCreateCharacter = 0x53B600;  // plain (type, model, c, d)
-constexpr uint32_t kPoliceSetUp = 0x419BB0;      // plain (vehicle)
-constexpr uint32_t kPlaceVehicle = 0x4DB3F0;     // plain (vehicle)
-constexpr uint32_t kIsBoat = 0x55F540;           // plain (model), byte
-constexpr uint32_t kModelLoadStates = 0x94DDD0;  // 20-byte records, state at +8
+using host::kIsPlayer;                   // member on a ped, byte
+using world_vehicles::kCreateCharacter;  // plain (type, model, c, d)
+using world_vehicles::kCreateRcVehicle;  // plain (x, y, z, w, model)
+using world_vehicles::kEnterVehicle;     // member on a ped (vehicle, flag)
+using world_vehicles::kVehicleState;     // member on a ped
+constexpr uint32_t kPoliceSetUp = world_vehicles::kPoliceVehicleSetUp;  // plain (vehicle)
+using world_vehicles::kPlaceVehicle;                                    // plain (vehicle)
+constexpr uint32_t kIsBoat = host::kIsBoatModel;                        // plain (model), byte
+using host::kModelLoadStates;  // 20-byte records, state at +8
 
 constexpr uint32_t kResult = 0x5A7E0021;
 

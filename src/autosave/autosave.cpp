@@ -80,7 +80,7 @@ uint32_t RunCommandOfGroup(void* thread, uint32_t opcode) {
 // The end of a script: the host ends it, then an armed autosave is written
 // when the thread's end may autosave.
 [[gnu::noinline, gnu::cold]] uint32_t EndOfScript(void* thread) {
-  const uint32_t result = RunCommandOfGroup(thread, host::kEndScriptOpcode);
+  const uint32_t result = RunCommandOfGroup(thread, host::kEndScript);
   if (host::Field<uint8_t>(thread, host::kThreadMayAutosave) != 0 && AutosavePending)
     Autosave(thread);
   return result;
@@ -91,7 +91,7 @@ uint32_t RunCommandOfGroup(void* thread, uint32_t opcode) {
 // may autosave, the armed autosave is written. Every other command goes
 // straight to the host.
 uint32_t HOST_MEMBER AutosaveCheckCall(void* thread, uint32_t opcode) {
-  if (opcode != host::kEndScriptOpcode) [[likely]]
+  if (opcode != host::kEndScript) [[likely]]
     return RunCommandOfGroup(thread, opcode);
   return EndOfScript(thread);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/host_routines.h"
+
 namespace host {
 
 // Script machine. Member call on the script thread, one stack argument: the
@@ -12,8 +14,7 @@ namespace host {
 // back in EAX, all 32 bits of which go back to the command loop (assumed).
 constexpr uint32_t kRunCommandOfGroup = 0x44B400;
 // Its CALL at 0x44FC32 lies inside the executor 0x44FBE0, so every end of a
-// script thread passes there (assumed).
-constexpr uint32_t kEndScriptOpcode = 0x4E;
+// script thread (the command kEndScript) passes there (assumed).
 // The thread a command runs in is the one the host passes in ECX, which the
 // running-script variable 0x975338 need not point at then (assumed).
 // Bytes of a script thread.

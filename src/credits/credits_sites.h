@@ -2,8 +2,9 @@
 // executable.
 #pragma once
 
+#include "credits/credits_host.h"
 #include "frame/host_sites.h"
 
 inline constexpr HostCallSite kCreditsCallSites[] = {
-    {0x544842, 0x5445FF},  // one line of the credits
+    {0x544842, host::kPrintCreditsLine},  // one line of the credits
 };

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/host_routines.h"
+
 // The bytes of an image's first page can be read at its base: the system is
 // assumed to map the headers of every image it loads there, one page at
 // least (4096 bytes on 32-bit Windows).
@@ -24,8 +26,7 @@ uint32_t ImageSizeFromHeaders(const uint8_t* image, size_t readable);
 // within an image of `image_size` bytes loaded for the host's preferred base
 // 0x400000 (the same offsets hold at any base).
 constexpr bool SiteInImage(uint32_t site, uint32_t image_size) {
-  constexpr uint32_t kPreferredBase = 0x400000;
-  if (site < kPreferredBase) return false;
-  const uint32_t offset = site - kPreferredBase;
+  if (site < host::kPreferredBase) return false;
+  const uint32_t offset = site - host::kPreferredBase;
   return image_size >= 5 && offset <= image_size - 5;
 }

@@ -14,9 +14,10 @@
 
 #include "frame/host_sites.h"
 #include "host/call_forms.h"
+#include "host/host_routines.h"
 
 // The 1.0 executable's preferred load address.
-constexpr uint32_t kHostPreferredBase = 0x400000;
+constexpr uint32_t kHostPreferredBase = host::kPreferredBase;
 
 // Host address `a` in the running process: main-module base + (a - 0x400000).
 uintptr_t HostAddress(uint32_t a);

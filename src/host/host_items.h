@@ -7,39 +7,9 @@
 #include <cstdint>
 
 #include "host/call_forms.h"
+#include "host/host_routines.h"
 
 namespace host {
-
-// Routines.
-constexpr uint32_t kRequestModel = 0x40E310;         // plain (model, flags)
-constexpr uint32_t kLoadRequestedModels = 0x40B5F0;  // plain (0)
-constexpr uint32_t kCollectParameters = 0x451010;    // member on a script thread, two arguments
-constexpr uint32_t kPlayerCharacter = 0x4BC120;      // plain (), CPed* or null
-constexpr uint32_t kPlayerVehicle = 0x4BC1E0;        // plain (), CVehicle* or null
-constexpr uint32_t kIsPlayer = 0x4F4930;             // member on a CPed, byte
-// Records a script command's condition result: member on a script thread,
-// one argument; its EAX is passed on (assumed).
-constexpr uint32_t kRecordCondition = 0x463F00;
-
-// 0x451010's result, in EAX, means nothing the plug-in reads; handlers at
-// its sites pass it on unchanged (assumed).
-constexpr uint32_t kPlayerEntity = 0x4BC1B0;  // plain (), the vehicle while driving, else the ped
-// File routines. Plain (name, mode) -> handle, 0 when the file does not open
-// (assumed); plain (handle) closes it, its result unused (assumed).
-constexpr uint32_t kOpenFile = 0x48DF90;
-constexpr uint32_t kCloseFile = 0x48DEA0;
-
-// Reads one block of a save game back: plain (bytes, count). A load drops
-// every script thread and is assumed to bring back the save's own world,
-// its buildings and objects as they were saved, with none of the plug-in's
-// changes to them since.
-constexpr uint32_t kReadSaveBlock = 0x530340;
-
-// Variables.
-constexpr uint32_t kModelLoadStates = 0x94DDD0;   // 20-byte record per model index
-constexpr uint32_t kModelInfoTable = 0x92D4C8;    // pointer per model index
-constexpr uint32_t kRunningScript = 0x975338;     // pointer to the running script thread
-constexpr uint32_t kScriptParameters = 0x7D7438;  // 32-bit slots of the current command
 
 // The host's two model tables, the loading states and the information
 // pointers, have entries for the model indices 0 to kModelCount - 1

@@ -12,12 +12,11 @@
 #include <initializer_list>
 
 #include "host/call_forms.h"
+#include "host/host_routines.h"
 
 namespace host {
 
-constexpr uint32_t kScriptSpace = 0x821280;     // all script code and variables
-constexpr uint32_t kExecuteCommand = 0x44FBE0;  // member on a script thread, no argument
-constexpr uint32_t kScriptPosition = 0x10;      // uint32 field of a script thread
+constexpr uint32_t kScriptPosition = 0x10;  // uint32 field of a script thread
 
 // A script variable: a 32-bit integer at `offset` bytes into script space.
 inline int32_t &ScriptVariable(uint32_t offset) { return Var<int32_t>(kScriptSpace + offset); }

@@ -14,6 +14,7 @@
 #include "host/script_command.h"
 #include "missions/mission_fix_rules.h"
 #include "missions/mission_handover.h"
+#include "missions/mission_host.h"
 #include "missions/mission_order.h"
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
@@ -29,15 +30,15 @@ constexpr uint32_t kPlayerCheck = 0x4F58C0;   // member on a CPed, no argument
 constexpr uint32_t kPlacePoint = 0x42ADF0;    // plain (x, y, z, heading)
 constexpr uint32_t kTaxiWar = 0x4BBC10;       // member on the running script, 8-bit flag
 constexpr uint32_t kLevelReload = 0x4BFF80;   // plain (one argument)
-constexpr uint32_t kPlaceEntity = 0x4DB3F0;   // plain (entity)
+using host::kPlaceEntity;                     // plain (entity)
 constexpr uint32_t kFinaleObject = 0x4DB310;  // plain (entity)
 constexpr uint32_t kSetModel = 0x407DB0;      // member on an entity (model)
 constexpr uint32_t kBuildingSwap = 0x46BB24;  // member, no argument
 constexpr uint32_t kLoadObject = 0x4BEF70;    // plain (two arguments)
-constexpr uint32_t kRequestScene = 0x40AF60;  // plain (pointer to x, y, z)
+using host::kSceneRequestAt;                  // plain (pointer to x, y, z)
 constexpr uint32_t kBoxTest = 0x435AE0;       // member, seven arguments
 constexpr uint32_t kOtherBoxTest = 0x435980;  // member, seven arguments
-constexpr uint32_t kAreaRoutine = 0x40DAA0;   // plain (area)
+using host::kSetAreaRoutine;                  // plain (area)
 
 // Other host routines the fixes call.
 constexpr uint32_t kVehicleHandle = 0x4BFFE0;     // plain (CVehicle*), script handle
@@ -45,20 +46,20 @@ constexpr uint32_t kObjectHandle = 0x4BFFA0;      // plain (object), script hand
 constexpr uint32_t kPlayerStateReset = 0x4069D0;  // plain ()
 constexpr uint32_t kPlayerByIndex = 0x4AB060;     // plain (index byte), object or null
 constexpr uint32_t kPlayerStateSet = 0x4ADBE0;    // member (1)
-constexpr uint32_t kCameraFade = 0x46FBCB;        // member on the camera (1500, 1)
+using host::kCameraFade;                          // member on the camera (1500, 1)
 constexpr uint32_t kCameraPoint = 0x46BA72;       // member on the camera (point*, point*)
 constexpr uint32_t kCameraTarget = 0x46A494;      // member on the camera (point*, 2, 1)
 constexpr uint32_t kChoiceReset = 0x5FC540;       // member on 0x980038 (0)
 constexpr uint32_t kChoiceSet = 0x5FA5B0;         // member on 0x980038 (d, 1)
 
 // Host variables and objects.
-constexpr uint32_t kCamera = 0x7E4688;
+using host::kCamera;
 constexpr uint32_t kChoiceObject = 0x980038;
-constexpr uint32_t kArea = 0x978810;             // int32
+using host::kArea;                               // int32
 constexpr uint32_t kPlayerStateFlag = 0xA10B51;  // byte
 constexpr uint32_t kPlayerIndex = 0xA10AFB;      // byte
-constexpr uint32_t kObjectPool = 0x94DBE0;       // HostPool*
-constexpr uint32_t kVehiclePool = 0xA0FDE4;      // HostPool*
+using host::kObjectPool;                         // HostPool*
+using host::kVehiclePool;                        // HostPool*
 
 // Script variables, by byte offset into script space.
 constexpr uint32_t kStoryProgress = 0x3BC;
@@ -87,8 +88,8 @@ struct HostPool {
 static_assert(offsetof(HostPool, entries) == 0);
 static_assert(offsetof(HostPool, flags) == 4);
 static_assert(offsetof(HostPool, size) == 8);
-constexpr uint32_t kObjectEntrySize = 0x1A0;
-constexpr uint32_t kVehicleEntrySize = 0x5DC;
+using host::kObjectEntrySize;
+using host::kVehicleEntrySize;
 
 // The first entity in use, in slot order, that `match` accepts; null when
 // the pool is missing or holds none.
@@ -158,7 +159,7 @@ void CreateTaxiWarVehicle() {
 }
 
 uint32_t RequestScene(const WorldPosition *p) {
-  return host::CallPlain<uint32_t>(kRequestScene, p);
+  return host::CallPlain<uint32_t>(kSceneRequestAt, p);
 }
 
 uint32_t DeleteStandInAndRequestScene(const WorldPosition *p) {
@@ -301,7 +302,7 @@ uint32_t HOST_PLAIN SceneRequestCall(const WorldPosition *p) {
     SetArea(0);
   } else if (at(417, 1182, 18)) {
     host::Var<int32_t>(kArea) = 4;
-    host::CallPlain<uint32_t>(kAreaRoutine, int32_t{4});
+    host::CallPlain<uint32_t>(kSetAreaRoutine, int32_t{4});
   } else if (running && ReplacementMission == 16 && at(-282, -511, 11)) {
     LowerObject(false);
   } else if (running && ReplacementMission == 52 && at(-378, -596, 24)) {
@@ -331,7 +332,7 @@ uint32_t HOST_MEMBER BoxCommandCall(void *self, float first, uint32_t second, ui
 // Replaces the host's call of 0x40DAA0 (set the area) at 0x630B53.
 uint32_t HOST_PLAIN AreaCall(int32_t a) {
   if (host::Var<int32_t>(kArea) == 0) SetAreaZeroExtras();
-  return host::CallPlain<uint32_t>(kAreaRoutine, a);
+  return host::CallPlain<uint32_t>(kSetAreaRoutine, a);
 }
 
 }  // namespace

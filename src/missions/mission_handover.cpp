@@ -14,7 +14,9 @@
 #include "frame/play_events.h"
 #include "host/call_forms.h"
 #include "host/host_items.h"
+#include "host/script_command.h"
 #include "missions/mission_fixes.h"
+#include "missions/mission_host.h"
 #include "missions/mission_sites.h"
 #include "missions/mission_state.h"
 
@@ -31,57 +33,55 @@ constexpr uint32_t kThreadStartSite = 0x608CBA;  // in the mission launch comman
 constexpr uint32_t kCommandSite = 0x44FDB5;      // in the loop that runs a thread's commands
 
 // Script machine.
-constexpr uint32_t kStartThread = 0x450270;     // plain (position), thread
-constexpr uint32_t kExecuteCommand = 0x44FBE0;  // member on a thread, no argument
-constexpr uint32_t kScriptSpace = 0x821280;
-constexpr uint32_t kThreadPosition = 0x10;  // uint32 field of a script thread
-constexpr uint16_t kEndScript = 0x004E;
-constexpr uint16_t kReturn = 0x0051;
+using host::kEndScript;
+using host::kExecuteCommand;  // member on a thread, no argument
+using host::kReturn;
+using host::kScriptPosition;  // uint32 field of a script thread
+using host::kScriptSpace;
+using host::kStartThread;                             // plain (position), thread
 constexpr uint32_t kMissionStateVariable = 0x82184C;  // script variable 0x5CC, int32
 
-// Script file: each mission's code starts at the byte offset in this table.
-constexpr uint32_t kMissionFileOffsets = 0x7DBED8;  // int32 per mission number
-constexpr uint32_t kSetBaseFolder = 0x48E090;       // plain (text)
-constexpr uint32_t kOpenFile = 0x48DF90;            // plain (name, mode), handle or 0
-constexpr uint32_t kSeekFile = 0x48DEE0;            // plain (handle, offset, origin), unused result
-constexpr uint32_t kReadFile = 0x48DF50;            // plain (handle, buffer, n), bytes read
-constexpr uint32_t kCloseFile = 0x48DEA0;           // plain (handle), unused result
+// Script file: each mission's code starts at its byte offset in the table.
+using host::kCloseFile;           // plain (handle), unused result
+using host::kMissionFileOffsets;  // int32 per mission number
+using host::kOpenFile;            // plain (name, mode), handle or 0
+using host::kReadFile;            // plain (handle, buffer, n), bytes read
+using host::kSeekFile;            // plain (handle, offset, origin), unused result
+using host::kSetBaseFolder;       // plain (text)
 
 // Area and scene.
-constexpr uint32_t kArea = 0x978810;            // int32
-constexpr uint32_t kAreaZeroScale = 0x686FC8;   // float
-constexpr uint32_t kSetAreaRoutine = 0x40DAA0;  // plain (area or level)
-constexpr uint32_t kAreaZeroFirst = 0x567AF0;   // plain (1)
-constexpr uint32_t kAreaZeroSecond = 0x4CE9E0;  // plain (0)
-constexpr uint32_t kTeleportFlag = 0xA10B1E;    // byte
-constexpr uint32_t kCurrentLevel = 0xA0D9AC;    // int32
-constexpr uint32_t kSceneClear = 0x4167F0;      // plain ()
-constexpr uint32_t kSceneAt = 0x62A140;         // plain (position*)
-constexpr uint32_t kSceneLoadAt = 0x40A050;     // plain (position*)
-constexpr uint32_t kSceneRequestAt = 0x40AF60;  // plain (position*)
-constexpr uint32_t kLevelLoad = 0x40E260;       // plain (level)
-constexpr uint32_t kSceneStreamAt = 0x40AF30;   // plain (position*)
+using host::kArea;                             // int32
+constexpr uint32_t kAreaZeroScale = 0x686FC8;  // float
+using host::kAreaZeroFirst;                    // plain (1)
+using host::kAreaZeroSecond;                   // plain (0)
+using host::kSetAreaRoutine;                   // plain (area or level)
+constexpr uint32_t kTeleportFlag = 0xA10B1E;   // byte
+constexpr uint32_t kCurrentLevel = 0xA0D9AC;   // int32
+using host::kLevelLoad;                        // plain (level)
+using host::kSceneAt;                          // plain (position*)
+using host::kSceneClear;                       // plain ()
+using host::kSceneLoadAt;                      // plain (position*)
+using host::kSceneRequestAt;                   // plain (position*)
+using host::kSceneStreamAt;                    // plain (position*)
 
 // Player.
-constexpr uint32_t kPlayerEntity = 0x4BC1B0;   // plain (), the vehicle while driving, else the ped
-constexpr uint32_t kLeaveVehicle = 0x512440;   // member on the ped (1)
-constexpr uint32_t kPedStateReset = 0x50CCF0;  // member on the ped
-constexpr uint32_t kPedOnFoot = 0x5381F0;      // member on the ped
-constexpr uint32_t kVehicleDriver = 0x1A8;     // uint32 field of a vehicle
-constexpr uint32_t kVehicleFlags = 0x1FC;      // byte field of a vehicle
-constexpr uint8_t kVehicleFlagsKeep = 0xFB;    // clears bit 2
-constexpr uint32_t kPedInVehicle = 0x3AC;      // byte field of a ped
-constexpr unsigned kSetPositionSlot = 11;      // virtual (x, y, z) of an entity
+using host::kLeaveVehicle;                   // member on the ped (1)
+using host::kPedOnFoot;                      // member on the ped
+using host::kPedStateReset;                  // member on the ped
+using host::kPlayerEntity;                   // plain (), the vehicle while driving, else the ped
+using host::kVehicleDriver;                  // uint32 field of a vehicle
+using host::kVehicleFlags;                   // byte field of a vehicle
+constexpr uint8_t kVehicleFlagsKeep = 0xFB;  // clears bit 2
+using host::kPedInVehicle;                   // byte field of a ped
+constexpr unsigned kSetPositionSlot = 11;    // virtual (x, y, z) of an entity
 
 // Camera.
-constexpr uint32_t kCamera = 0x7E4688;
-// Member on the camera, two 32-bit stack arguments that the routine removes:
-// the duration in milliseconds and the direction (1), both passed as int32.
-constexpr uint32_t kCameraFade = 0x46FBCB;
+using host::kCamera;
+using host::kCameraFade;  // member on the camera (duration in ms, direction 1)
 
 constexpr char kScriptFile[] = "data\\main.scm";
 
-uint32_t& PositionOf(void* thread) { return host::Field<uint32_t>(thread, kThreadPosition); }
+uint32_t& PositionOf(void* thread) { return host::Field<uint32_t>(thread, kScriptPosition); }
 
 // Script space + position, with the host's 32-bit wrap-around.
 uint8_t* ScriptAt(uint32_t position) {

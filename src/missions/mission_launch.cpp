@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kMissionLaunchSite = 0x608C27;  // in the mission launch command
 constexpr uint32_t kSaveBlockSite = 0x61D272;
 constexpr uint32_t kLoadBlockSite = 0x61C362;
-constexpr uint32_t kWriteSaveBlock = 0x5303D0;  // plain (buffer, uint32_t* count)
+using host::kWriteSaveBlock;  // plain (buffer, uint32_t* count)
 
 // The launch command's parameters; entry 0 is the mission id. A fixed host
 // data address, never rebased.

@@ -3,32 +3,34 @@
 #pragma once
 
 #include "frame/host_sites.h"
+#include "host/host_routines.h"
+#include "missions/mission_host.h"
 
 inline constexpr HostCallSite kMissionCallSites[] = {
     // Order and seed.
-    {0x608C27, 0x451010},  // the launch command collects its parameters
-    {0x61D272, 0x5303D0},  // save-game block writer
-    {0x61C362, 0x530340},  // save-game block reader
+    {0x608C27, host::kCollectParameters},  // the launch command collects its parameters
+    {0x61D272, host::kWriteSaveBlock},     // save-game block writer
+    {0x61C362, host::kReadSaveBlock},      // save-game block reader
     // Start and hand-over.
-    {0x608CBA, 0x450270},
-    {0x44FDB5, 0x44FBE0},
+    {0x608CBA, host::kStartThread},
+    {0x44FDB5, host::kExecuteCommand},
     // Fixes.
     {0x62EFD3, 0x4F58C0},
     {0x637F0A, 0x42ADF0},
     {0x4522CE, 0x4BBC10},
     {0x452476, 0x4BFF80},
-    {0x4456D8, 0x451010},
-    {0x4570DB, 0x4DB3F0},
-    {0x4BF3EF, 0x4DB3F0},
-    {0x48AF52, 0x4DB3F0},
-    {0x48AD9C, 0x4DB3F0},
+    {0x4456D8, host::kCollectParameters},
+    {0x4570DB, host::kPlaceEntity},
+    {0x4BF3EF, host::kPlaceEntity},
+    {0x48AF52, host::kPlaceEntity},
+    {0x48AD9C, host::kPlaceEntity},
     {0x4456F5, 0x4DB310},
     {0x45A0C8, 0x407DB0},
     {0x456422, 0x46BB24},
     {0x61B03C, 0x4BEF70},
-    {0x452859, 0x451010},
-    {0x45AA2C, 0x40AF60},
+    {0x452859, host::kCollectParameters},
+    {0x45AA2C, host::kSceneRequestAt},
     {0x45344E, 0x435AE0},
     {0x45852E, 0x435980},
-    {0x630B53, 0x40DAA0},
+    {0x630B53, host::kSetAreaRoutine},
 };

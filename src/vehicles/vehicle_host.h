@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host_items.h"
+#include "host/host_routines.h"
 
 namespace host {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "host/host_items.h"
 #include "vehicles/vehicle_host.h"
 #include "vehicles/world_vehicle_routines.h"
 
@@ -16,7 +17,7 @@ constexpr unsigned kMoveToSlot = 0x2C / 4;
 
 // Fields.
 constexpr uint32_t kPedVehicle = 0x3A8;         // CVehicle* of a CPed, or null
-constexpr uint32_t kPedInVehicle = 0x3AC;       // byte of a CPed
+using host::kPedInVehicle;                      // byte of a CPed
 constexpr uint32_t kVehicleStatus = 0x50;       // byte; the low three bits are kept
 constexpr uint32_t kPoliceVehicleMode = 0x230;  // int32 of a vehicle
 constexpr uint32_t kGeneratorModel = 0x00;      // int32 of a parked-vehicle generator

@@ -5,16 +5,18 @@
 
 #include <cstdint>
 
+#include "host/host_routines.h"
+
 namespace world_vehicles {
 
 // Routines. Every 32-bit result named here comes back in EAX and is passed
 // on unchanged (assumed for each of them).
-constexpr uint32_t kCreateRcVehicle = 0x442020;     // plain (x, y, z, w floats, model), 32-bit
-constexpr uint32_t kProcessGenerator = 0x5A71C0;    // member on a generator record, 32-bit
-constexpr uint32_t kCreateCharacter = 0x53B600;     // plain (type, model, c, d), 32-bit
-constexpr uint32_t kPoliceVehicleSetUp = 0x419BB0;  // plain (vehicle), 32-bit
-constexpr uint32_t kPlaceVehicle = 0x4DB3F0;        // plain (vehicle), 32-bit
-constexpr uint32_t kGuardedRoutine = 0x4DF8F0;      // member on an object, 32-bit
+constexpr uint32_t kCreateRcVehicle = 0x442020;         // plain (x, y, z, w floats, model), 32-bit
+constexpr uint32_t kProcessGenerator = 0x5A71C0;        // member on a generator record, 32-bit
+constexpr uint32_t kCreateCharacter = 0x53B600;         // plain (type, model, c, d), 32-bit
+constexpr uint32_t kPoliceVehicleSetUp = 0x419BB0;      // plain (vehicle), 32-bit
+constexpr uint32_t kPlaceVehicle = host::kPlaceEntity;  // plain (vehicle), 32-bit
+constexpr uint32_t kGuardedRoutine = 0x4DF8F0;          // member on an object, 32-bit
 // 0x5B7D90 is a member call on the vehicle with one 32-bit argument that
 // the callee removes; its result is ignored (assumed).
 constexpr uint32_t kPoliceVehicleExtras = 0x5B7D90;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/host_sites.h"
+#include "weapons/weapon_routines.h"
 
 // The callees of the select sites and of the switch site are not known: the
 // tables name one placeholder routine for each (assumed; only the CALL
@@ -12,26 +13,26 @@ inline constexpr uint32_t kSwitchSiteRoutine = 0x63FF10;
 
 inline constexpr HostCallSite kWeaponCallSites[] = {
     // Give a weapon (0x4FFA30).
-    {0x406CC7, 0x4FFA30},
-    {0x429A34, 0x4FFA30},
-    {0x429CE5, 0x4FFA30},
-    {0x431C54, 0x4FFA30},
-    {0x452251, 0x4FFA30},
-    {0x4BED62, 0x4FFA30},
-    {0x4ED773, 0x4FFA30},
-    {0x4EF6F9, 0x4FFA30},
-    {0x4EF79D, 0x4FFA30},
-    {0x4FFCCA, 0x4FFA30},
-    {0x4FFD66, 0x4FFA30},
-    {0x50EE54, 0x4FFA30},
-    {0x50F24B, 0x4FFA30},
-    {0x5B897A, 0x4FFA30},
-    {0x5B89CE, 0x4FFA30},
-    {0x5D49B3, 0x4FFA30},
-    {0x60336B, 0x4FFA30},
-    {0x60343B, 0x4FFA30},
-    {0x603F64, 0x4FFA30},
-    {0x630090, 0x4FFA30},
+    {0x406CC7, host::kGiveWeapon},
+    {0x429A34, host::kGiveWeapon},
+    {0x429CE5, host::kGiveWeapon},
+    {0x431C54, host::kGiveWeapon},
+    {0x452251, host::kGiveWeapon},
+    {0x4BED62, host::kGiveWeapon},
+    {0x4ED773, host::kGiveWeapon},
+    {0x4EF6F9, host::kGiveWeapon},
+    {0x4EF79D, host::kGiveWeapon},
+    {0x4FFCCA, host::kGiveWeapon},
+    {0x4FFD66, host::kGiveWeapon},
+    {0x50EE54, host::kGiveWeapon},
+    {0x50F24B, host::kGiveWeapon},
+    {0x5B897A, host::kGiveWeapon},
+    {0x5B89CE, host::kGiveWeapon},
+    {0x5D49B3, host::kGiveWeapon},
+    {0x60336B, host::kGiveWeapon},
+    {0x60343B, host::kGiveWeapon},
+    {0x603F64, host::kGiveWeapon},
+    {0x630090, host::kGiveWeapon},
     // Make a character hold a weapon type.
     {0x4440D5, kSelectSiteRoutine},
     {0x45241A, kSelectSiteRoutine},
@@ -74,21 +75,21 @@ constexpr uint32_t kWeaponSwitchSite = 0x5D4DBA;
 
 inline constexpr HostCallSite kPickupCallSites[] = {
     // Create a pickup (0x4418C0).
-    {0x4561CC, 0x4418C0},
-    {0x4564E3, 0x4418C0},
-    {0x457E99, 0x4418C0},
-    {0x45B8BA, 0x4418C0},
-    {0x60823C, 0x4418C0},
-    {0x51C7C9, 0x4418C0},
-    {0x62EAE3, 0x4418C0},
-    {0x62EC20, 0x4418C0},
-    {0x62FBD3, 0x4418C0},
+    {0x4561CC, host::kCreatePickup},
+    {0x4564E3, host::kCreatePickup},
+    {0x457E99, host::kCreatePickup},
+    {0x45B8BA, host::kCreatePickup},
+    {0x60823C, host::kCreatePickup},
+    {0x51C7C9, host::kCreatePickup},
+    {0x62EAE3, host::kCreatePickup},
+    {0x62EC20, host::kCreatePickup},
+    {0x62FBD3, host::kCreatePickup},
     // The pickup of a dead character's weapon.
-    {0x43E143, 0x4418C0},
+    {0x43E143, host::kCreatePickup},
     // The player collects a pickup (0x43D910).
-    {0x440D6D, 0x43D910},
-    {0x440E7A, 0x43D910},
-    {0x441070, 0x43D910},
+    {0x440D6D, host::kCollectPickup},
+    {0x440E7A, host::kCollectPickup},
+    {0x441070, host::kCollectPickup},
 };
 static_assert(std::size(kPickupCallSites) == 13);
 
