@@ -22,7 +22,7 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
   wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
-  emscripten python3 chromium chromium-driver python3-selenium \
+  emscripten python3 chromium chromium-driver python3-selenium firefox-esr nodejs \
   clang libclang-rt-14-dev
 
 # Our sources, in the project's clang-format style.
@@ -165,15 +165,34 @@ test-wine:
 	sh wine_check/run.sh build/windows dist/windows/harlequinox.asi \
 	  dist/windows/harlequinox/config.cfg
 
-# The built settings page in headless Chromium, against the Linux tool; its
-# screenshot lands in build/page (make page-screenshot copies it to docs/).
-test-page:
-	/usr/bin/python3 tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
-	  build/tool/harlequinox build/page/settings-page.png
+# The page suite drives Debian's firefox-esr through puppeteer-core, installed
+# at the version tests/page/package-lock.json pins into build/npm; no browser
+# is downloaded (puppeteer-core has no install step, and the variables below
+# stop any that a later version may add).
+NPM_NO_DOWNLOAD := PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1 \
+  PUPPETEER_SKIP_CHROME_HEADLESS_SHELL_DOWNLOAD=1 PUPPETEER_SKIP_FIREFOX_DOWNLOAD=1
+build/npm/.installed: tests/page/package.json tests/page/package-lock.json | packages
+	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm (apt-get install npm)" >&2; exit 1; }
+	mkdir -p build/npm
+	cp tests/page/package.json tests/page/package-lock.json build/npm/
+	cd build/npm && $(NPM_NO_DOWNLOAD) npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	touch $@
+
+# The built settings page in headless Chromium and Firefox ESR, against the
+# Linux tool; PAGE_FLAGS passes unittest options or --browser NAME. Its
+# screenshots land in build/page as settings-page-BROWSER.png (make
+# page-screenshot copies them to docs/).
+PAGE_FLAGS :=
+test-page: build/npm/.installed
+	HQX_NODE_MODULES=build/npm/node_modules $(NPM_NO_DOWNLOAD) /usr/bin/python3 \
+	  tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
+	  build/tool/harlequinox build/page/settings-page.png $(PAGE_FLAGS)
 
 page-screenshot: dist
 	$(MAKE) --no-print-directory test-page
-	mkdir -p docs && cp build/page/settings-page.png docs/settings-page.png
+	mkdir -p docs
+	cp build/page/settings-page-chromium.png docs/settings-page.png
+	cp build/page/settings-page-firefox.png docs/settings-page-firefox.png
 
 test-format:
 	@files=$$(find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.h' -o -name '*.cpp' \) | sort); \
