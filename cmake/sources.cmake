@@ -80,5 +80,10 @@ set(HQX_PAGE_HOST_FREE_SOURCES
   src/frame/random.cpp
   src/missions/mission_order.cpp
   src/missions/mission_tables.cpp
+  src/vehicles/vehicle_classes.cpp
   src/weapons/pickup_tables.cpp
 )
+
+# The settings page's binding to those rules: its dispatcher, its JSON and
+# the game folder the browser opened.
+set(HQX_PAGE_SOURCES page/binding.cpp page/json.cpp page/page_folder.cpp)
