@@ -15,6 +15,7 @@ import subprocess
 import sys
 
 import page_harness as harness
+from player_files_test import PlayerFiles
 from page_harness import By, Keys, expected_controls, needs_folder_picker, tool
 
 
@@ -288,4 +289,4 @@ class SettingsPage(harness.PageCase):
 
 
 if __name__ == "__main__":
-    harness.main(sys.argv, globals(), [SettingsPage])
+    harness.main(sys.argv, globals(), [SettingsPage, PlayerFiles])
