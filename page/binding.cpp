@@ -422,7 +422,8 @@ std::string View(const SettingsState& state, uint32_t colour_seed,
   const std::variant<std::string, CodeError> file = ConfigFileFor(state);
   const std::string* saved = std::get_if<std::string>(&file);
   std::string out = "{\"state\":" + StateJson(state) + ",\"code\":" + JsonText(code) +
-                    ",\"words\":" + JsonText(VerificationWords(code));
+                    ",\"words\":" + JsonText(VerificationWords(state)) +
+                    ",\"words_cover\":" + JsonText(WordsCoverage());
   std::vector<ConfigWarning> saved_warnings;
   if (saved != nullptr) {
     saved_warnings = ExplainConfig(*saved);

@@ -287,6 +287,7 @@ function render() {
   }
   role('code').textContent = view.code;
   role('words').textContent = view.words;
+  role('words-cover').textContent = view.words_cover.charAt(0).toUpperCase() + view.words_cover.slice(1) + '.';
   role('forced-vehicle').textContent = shownText(view.forced_vehicle);
 
   // The file as opened while there is one, else the file Save writes.
