@@ -351,3 +351,13 @@ class PlayerFiles(harness.PageCase):
             with self.subTest(number=number):
                 self.type_into("ForcedVehicleID", number)
                 self.wait(lambda: words() == said, "the words for " + number)
+
+    def test_the_words_say_what_they_cover_and_ignore_the_looks(self):
+        note = tool("share", os.path.join(os.path.dirname(harness.PAGE), "config.cfg"),
+                    "--words").stderr.decode().strip().removeprefix("harlequinox share: note: ")
+        shown = self.role("words-cover").text
+        self.assertEqual(shown, note[0].upper() + note[1:] + ".")
+        words, code = self.role("words").text, self.role("code").text
+        self.key("RandomizeVehicleColours").click()
+        self.settle(code)
+        self.assertEqual(self.role("words").text, words)
