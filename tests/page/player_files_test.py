@@ -355,7 +355,7 @@ class PlayerFiles(harness.PageCase):
     def test_the_words_say_what_they_cover_and_ignore_the_looks(self):
         note = tool("share", os.path.join(os.path.dirname(harness.PAGE), "config.cfg"),
                     "--words").stderr.decode().strip().removeprefix("harlequinox share: note: ")
-        shown = self.role("words-cover").text
+        shown = self.role("words-cover").get_attribute("textContent")
         self.assertEqual(shown, note[0].upper() + note[1:] + ".")
         words, code = self.role("words").text, self.role("code").text
         self.key("RandomizeVehicleColours").click()
