@@ -32,7 +32,7 @@ file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool
 add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_TOOL_RULE_SOURCES}
   tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
   tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
-  tools/harlequinox/edit_distance.cpp)
+  tools/harlequinox/edit_distance.cpp page/json.cpp)
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
