@@ -109,6 +109,18 @@ class PlayerFiles(harness.PageCase):
         self.wait(lambda: self.status().startswith("The page could not do that: "), "the refusal")
         self.assertIn("Reload the page", self.status())
 
+    def test_whatever_goes_wrong_ends_in_the_status_line_with_what_to_do(self):
+        # The rules fail as a module out of memory would.
+        self.driver.execute_script(
+            "rules._hqx_call = () => { throw new Error('memory access out of bounds'); }")
+        self.key("Autosave").click()
+        self.wait(lambda: self.status().startswith("Something went wrong"), "the status")
+        self.assertEqual(self.status(), "Something went wrong (memory access out of bounds). Reload "
+                         "the page and try again; if a file causes it, check the file with "
+                         "\"harlequinox config\" in a command prompt.")
+        self.log.extend(self.driver.browser_log())
+        del self.log[self.load_log_start:]
+
     # ---- the opened file's warnings
 
     MISTAKES = (b"MissionCustomSeed = saturday race\nMisionRandomizer = true\nAutosave = True\n"
