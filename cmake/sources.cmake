@@ -84,6 +84,6 @@ set(HQX_PAGE_HOST_FREE_SOURCES
   src/weapons/pickup_tables.cpp
 )
 
-# The settings page's binding to those rules: its dispatcher, its JSON and
-# the game folder the browser opened.
-set(HQX_PAGE_SOURCES page/binding.cpp page/json.cpp page/page_folder.cpp)
+# The settings page's binding to those rules: its dispatcher, its JSON, the
+# colour preview and the game folder the browser opened.
+set(HQX_PAGE_SOURCES page/binding.cpp page/colour_preview.cpp page/json.cpp page/page_folder.cpp)
