@@ -250,8 +250,9 @@ std::string ForcedVehicleWords(int32_t model) {
   if (IsRCModel(model)) return m + "an RC toy";
   if (model == kAirTrainModel) return m + "the Air Train";
   if (model == kDeadDodoModel) return m + "the Dead Dodo";
-  if (model == kUnusableModel) return m + "a model traffic never takes: no vehicle appears";
-  return m + "a bike (none of the plug-in's car, helicopter, boat and RC lists holds it)";
+  return m +
+         "a bike or another vehicle the game tells apart itself (none of the plug-in's lists "
+         "of cars, helicopters, boats and RC toys holds it)";
 }
 
 // ---- Presets

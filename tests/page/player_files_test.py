@@ -357,8 +357,9 @@ class PlayerFiles(harness.PageCase):
         for number, said in (("150", "model 150: a car"), ("155", "model 155: a helicopter"),
                              ("136", "model 136: a boat"), ("171", "model 171: an RC toy"),
                              ("180", "model 180: the Air Train"), ("181", "model 181: the Dead Dodo"),
-                             ("191", "model 191: a bike (none of the plug-in's car, helicopter, "
-                                     "boat and RC lists holds it)"),
+                             ("191", "model 191: a bike or another vehicle the game tells apart "
+                                     "itself (none of the plug-in's lists of cars, helicopters, "
+                                     "boats and RC toys holds it)"),
                              ("999", "not a vehicle model (130 to 236): no vehicle is forced")):
             with self.subTest(number=number):
                 self.type_into("ForcedVehicleID", number)
