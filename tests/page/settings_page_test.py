@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 
+import page_comparison
 import page_harness as harness
 from page_harness import By, Keys, expected_controls, needs_folder_picker, tool
 
@@ -287,5 +288,10 @@ class SettingsPage(harness.PageCase):
         self.assertEqual([e["message"] for e in self.log if e["level"] in ("SEVERE", "WARNING")], [])
 
 
+@page_comparison.add_kept_cases
+class PageAgreesWithTool(page_comparison.AgreesWithTool, harness.PageCase):
+    pass
+
+
 if __name__ == "__main__":
-    harness.main(sys.argv, globals(), [SettingsPage])
+    harness.main(sys.argv, globals(), [SettingsPage, PageAgreesWithTool])
