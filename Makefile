@@ -190,11 +190,13 @@ test-page: build/npm/.installed
 
 # The page against the tool on drawn files and edits, at length: STEPS steps
 # in each browser from SEED (a new one each run unless given; the run
-# prints it). A failing case lands, shrunk, in build/page/comparison-failures.
+# prints it). A failing case lands, shrunk, in build/page/comparison-failures
+# (of a known fault, its first case).
 STEPS := 10000
 SEED := $(shell date +%s)
 page-soak: build/npm/.installed
-	HQX_PAGE_STEPS=$(STEPS) HQX_PAGE_SEED=$(SEED) HQX_NODE_MODULES=build/npm/node_modules \
+	HQX_PAGE_STEPS=$(STEPS) HQX_PAGE_SEED=$(SEED) HQX_PAGE_SHRINK_KNOWN=1 \
+	  HQX_NODE_MODULES=build/npm/node_modules \
 	  $(NPM_NO_DOWNLOAD) /usr/bin/python3 tests/page/settings_page_test.py \
 	  dist/windows/harlequinox/settings.html build/tool/harlequinox build/page/settings-page.png \
 	  -k test_drawn $(PAGE_FLAGS)

@@ -513,7 +513,7 @@ def split_lines(data):
     return re.findall(rb"[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+$", data)
 
 
-def shrink(fails, steps, tries=80):
+def shrink(fails, steps, tries=120):
     """Fewer steps and file lines for which fails(steps) still holds."""
     steps = [list(s) for s in steps]
     budget = [tries]
@@ -525,22 +525,28 @@ def shrink(fails, steps, tries=80):
         return fails(candidate)
 
     i = len(steps) - 1
-    while i >= 1:
+    while i >= 0:
         candidate = steps[:i] + steps[i + 1:]
         if still(candidate):
             steps = candidate
         i -= 1
-    for n, step in enumerate(steps):
-        if step[0] != "open":
+    for n in range(len(steps)):
+        if steps[n][0] != "open":
             continue
-        lines = split_lines(to_bytes(step[1]))
-        j = len(lines) - 1
-        while j >= 0:
-            fewer = lines[:j] + lines[j + 1:]
-            candidate = steps[:n] + [["open", from_bytes(b"".join(fewer))]] + steps[n + 1:]
-            if still(candidate):
-                steps, lines = candidate, fewer
-            j -= 1
+        lines = split_lines(to_bytes(steps[n][1]))
+        size = max(1, len(lines) // 2)
+        while lines:
+            # Drop runs of `size` lines, then halve the run.
+            j = len(lines) - size
+            while j >= 0:
+                fewer = lines[:j] + lines[j + size:]
+                candidate = steps[:n] + [["open", from_bytes(b"".join(fewer))]] + steps[n + 1:]
+                if still(candidate):
+                    steps, lines = candidate, fewer
+                j -= size
+            if size == 1:
+                break
+            size //= 2
     return steps
 
 
@@ -612,11 +618,12 @@ class AgreesWithTool:
         os.makedirs(folder, exist_ok=True)
         return folder
 
-    def fails(self, steps, check):
+    def fails(self, steps, check, name):
+        """Whether steps fail the same check, of the same known fault."""
         try:
             self.runner.run(steps)
         except Mismatch as m:
-            return m.check == check
+            return m.check == check and known_fault(m, steps, self.runner.before) == name
         return False
 
     def test_drawn_files_and_edits_agree_with_the_tool(self):
@@ -636,10 +643,13 @@ class AgreesWithTool:
                 done += m.step + 1
                 before = self.runner.before
                 name = known_fault(m, steps, before)
-                if name is not None and not os.environ.get("HQX_PAGE_SHRINK_KNOWN"):
+                # A known fault's first case is shrunk and kept only when
+                # asked (HQX_PAGE_SHRINK_KNOWN=1: make page-soak).
+                if name is not None and (name in known or
+                                         not os.environ.get("HQX_PAGE_SHRINK_KNOWN")):
                     known[name] = known.get(name, 0) + 1
                     continue
-                small = shrink(lambda c: self.fails(c, m.check), steps[:m.step + 1])
+                small = shrink(lambda c: self.fails(c, m.check, name), steps[:m.step + 1])
                 try:
                     self.runner.run(small)
                     small_error = m
@@ -678,17 +688,24 @@ def kept_cases():
 
 
 def add_kept_cases(cls):
-    """One test per kept case; a case of a known fault is expected to fail
-    until the fault is mended."""
-    import unittest
+    """One test per kept case. A case of a known fault ("known": its name in
+    KNOWN_FAULTS) is an expected failure while it fails by that fault; once
+    it passes, or fails otherwise, the test fails and says so."""
     for name, kept in kept_cases().items():
-        def test(self, kept=kept):
+        def test(self, kept=kept, name=name):
+            steps, fault = kept["steps"], kept.get("known")
             try:
-                self.runner.run(kept["steps"])
+                self.runner.run(steps)
             except Mismatch as m:
-                self.fail("step %d of %s: %s" % (m.step, describe(kept["steps"]), m))
+                met = known_fault(m, steps, self.runner.before)
+                if fault is not None and met == fault:
+                    self.skipTest("expected failure, a known fault: %s (step %d: %s)"
+                                  % (fault, m.step, m.check))
+                self.fail("step %d: %s\nthe case (%s):\n%s" % (m.step, m, kept.get("about", ""),
+                                                                describe(steps)))
+            if fault is not None:
+                self.fail("the case %s of the known fault \"%s\" passes now: take its \"known\" "
+                          "out of tests/page/comparison_cases/%s.json" % (name, fault, name))
         test.__name__ = "test_kept_case_" + re.sub(r"\W", "_", name)
-        if kept.get("known") in KNOWN_FAULTS:
-            test = unittest.expectedFailure(test)
         setattr(cls, test.__name__, test)
     return cls
