@@ -87,7 +87,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   hqx_fuzz_target(executable_reader_fuzz SOURCES tools/harlequinox/pe_image.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   hqx_fuzz_target(settings_code_fuzz
-    SOURCES tools/harlequinox/settings_code.cpp src/frame/config_reader.cpp
+    SOURCES tools/harlequinox/settings_code.cpp tools/harlequinox/settings_words.cpp
+      src/frame/config_reader.cpp
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   # The settings page's requests to the rules: `--target fuzz-page`.
   hqx_fuzz_target(page_call_fuzz

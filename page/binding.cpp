@@ -576,7 +576,7 @@ std::string View(const SettingsState& state, const std::string* opened, uint32_t
   const std::variant<std::string, CodeError> file = ConfigFileFor(state);
   const std::string* saved = std::get_if<std::string>(&file);
   std::string out = "{\"state\":" + StateJson(state) + ",\"code\":" + QuotedText(code) +
-                    ",\"words\":" + QuotedText(VerificationWords(code));
+                    ",\"words\":" + QuotedText(VerificationWords(state));
   std::vector<ConfigWarning> saved_warnings;
   if (saved != nullptr) {
     saved_warnings = ExplainConfig(*saved);

@@ -28,6 +28,11 @@ def effects(readme):
     return found
 
 
+def reader_keys(header):
+    """The key names of the reader's table, in its order."""
+    return re.findall(r'^    (?:SwitchKey|NumberKey|TextKey)\("([A-Za-z]+)"', header, re.M)
+
+
 def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
@@ -43,8 +48,11 @@ def main():
     html = read(args.source + "/page/settings.html")
     style = read(args.source + "/page/settings.css")
     table = effects(read(args.source + "/README.md"))
-    if len(table) != 66:
-        sys.exit("build_page.py: the README's settings table has %d keys, not 66" % len(table))
+    keys = reader_keys(read(args.source + "/src/frame/config_reader.h"))
+    for name, have, want in (("lacks", keys, table), ("has keys the reader does not know:", table, keys)):
+        odd = [k for k in have if k not in want]
+        if odd:
+            sys.exit("build_page.py: the README's settings table %s %s" % (name, " ".join(odd)))
     # "</" never occurs inside the inlined script, so it cannot end the element.
     module = base64.b64encode(open(args.module, "rb").read()).decode()
     script = (read(args.rules) + "\nconst HQX_MODULE = '" + module + "';\nconst HQX_EFFECTS = " + json.dumps(table, sort_keys=True)

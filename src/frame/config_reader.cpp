@@ -20,106 +20,15 @@ constinit MissionSettings MissionConfig;
 
 namespace {
 
-consteval SettingKey Flag(std::string_view name, bool* value) {
-  return {.name = name, .type = SettingType::kBoolean, .boolean = value};
-}
-consteval SettingKey Number(std::string_view name, int32_t* value) {
-  return {.name = name, .type = SettingType::kInteger, .integer = value};
-}
-consteval SettingKey Text(std::string_view name, std::string* value) {
-  return {.name = name, .type = SettingType::kText, .text = value};
-}
-
-}  // namespace
-
-constexpr std::array<SettingKey, kSettingCount> SettingKeys = {{
-    Flag("DisableReplays", &GeneralConfig.DisableReplays),
-    Flag("ModifyCredits", &GeneralConfig.ModifyCredits),
-    Flag("ScriptVehiclesRandomizer", &ScriptVehicleConfig.ScriptVehiclesRandomizer),
-    Flag("OffroadMissions", &ScriptVehicleConfig.OffroadMissions),
-    Flag("RCMissions", &ScriptVehicleConfig.RCMissions),
-    Flag("ChopperCheckpoints", &ScriptVehicleConfig.ChopperCheckpoints),
-    Flag("PizzaBoy", &ScriptVehicleConfig.PizzaBoy),
-    Flag("RandomizeRCVehicles", &RCVehicleConfig.RandomizeRCVehicles),
-    Flag("AllowPlayerToDriveRCVehicles", &RCVehicleConfig.AllowPlayerToDriveRCVehicles),
-    Flag("ParkedVehiclesRandomizer", &ParkedVehicleConfig.ParkedVehiclesRandomizer),
-    Flag("RandomizeVehicleColours", &ColourConfig.RandomizeVehicleColours),
-    Flag("RandomizeHUDColours", &ColourConfig.RandomizeHUDColours),
-    Flag("VibrantStaticHUDColours", &ColourConfig.VibrantStaticHUDColours),
-    Flag("RainbowHUDColours", &ColourConfig.RainbowHUDColours),
-    Flag("RandomizeMarkerColours", &ColourConfig.RandomizeMarkerColours),
-    Flag("StaticMarkerColours", &ColourConfig.StaticMarkerColours),
-    Flag("RandomizePickupColours", &ColourConfig.RandomizePickupColours),
-    Flag("StaticPickupColours", &ColourConfig.StaticPickupColours),
-    Flag("RandomizeLazerScopeColour", &ColourConfig.RandomizeLazerScopeColour),
-    Flag("StaticLazerScopeColours", &ColourConfig.StaticLazerScopeColours),
-    Flag("RandomizeExplosionColours", &ColourConfig.RandomizeExplosionColours),
-    Flag("StaticExplosionColours", &ColourConfig.StaticExplosionColours),
-    Flag("TrafficRandomizer", &TrafficConfig.TrafficRandomizer),
-    Flag("RandomizeScriptedCopCars", &TrafficConfig.RandomizeScriptedCopCars),
-    Flag("RandomizeRoadblocks", &TrafficConfig.RandomizeRoadblocks),
-    Flag("EnableCars", &TrafficConfig.EnableCars),
-    Flag("EnableBikes", &TrafficConfig.EnableBikes),
-    Flag("EnableRC", &TrafficConfig.EnableRC),
-    Flag("EnableBoats", &TrafficConfig.EnableBoats),
-    Flag("EnableHelis", &TrafficConfig.EnableHelis),
-    Flag("EnableDeadDodo", &TrafficConfig.EnableDeadDodo),
-    Flag("EnableAirTrain", &TrafficConfig.EnableAirTrain),
-    Number("ForcedVehicleID", &TrafficConfig.ForcedVehicleID),
-    Flag("WeaponRandomizer", &WeaponConfig.WeaponRandomizer),
-    Flag("ReduceMeleeWeapons", &WeaponConfig.ReduceMeleeWeapons),
-    Flag("AllowRocketMissile", &WeaponConfig.AllowRocketMissile),
-    Flag("AllowTearGas", &WeaponConfig.AllowTearGas),
-    Flag("PickupsRandomizer", &PickupConfig.PickupsRandomizer),
-    Flag("RandomizePedWeaponDrops", &PickupConfig.RandomizePedWeaponDrops),
-    Flag("EnableWeapons", &PickupConfig.EnableWeapons),
-    Flag("EnableHealth", &PickupConfig.EnableHealth),
-    Flag("EnableArmour", &PickupConfig.EnableArmour),
-    Flag("EnableAdrenaline", &PickupConfig.EnableAdrenaline),
-    Flag("EnableBribes", &PickupConfig.EnableBribes),
-    Flag("EnableCellphone", &PickupConfig.EnableCellphone),
-    Flag("EnableBriefcase", &PickupConfig.EnableBriefcase),
-    Flag("EnableKeycard", &PickupConfig.EnableKeycard),
-    Flag("MoneyInBriefcase", &PickupConfig.MoneyInBriefcase),
-    Text("PickupsCustomSeed", &PickupConfig.PickupsCustomSeed),
-    Flag("PlayerRandomizer", &PlayerConfig.PlayerRandomizer),
-    Flag("RandomizePlayerOutfits", &PlayerConfig.RandomizePlayerOutfits),
-    Flag("IncludeSpecialModels", &PlayerConfig.IncludeSpecialModels),
-    Flag("RandomizeOnFades", &PlayerConfig.RandomizeOnFades),
-    Flag("PedRandomizer", &PedConfig.PedRandomizer),
-    Flag("IncludePlayerModels", &PedConfig.IncludePlayerModels),
-    Flag("RandomizeGenericPeds", &PedConfig.RandomizeGenericPeds),
-    Flag("RandomizeCopPeds", &PedConfig.RandomizeCopPeds),
-    Flag("MissionRandomizer", &MissionConfig.MissionRandomizer),
-    Text("MissionCustomSeed", &MissionConfig.MissionCustomSeed),
-    Number("ForcedMission", &MissionConfig.ForcedMission),
-    Flag("CutsceneRandomizer", &CutsceneConfig.CutsceneRandomizer),
-    Flag("VoiceLineRandomizer", &VoiceLineConfig.VoiceLineRandomizer),
-    Flag("MatchSubtitles", &VoiceLineConfig.MatchSubtitles),
-    Flag("LoopPhoneRingtone", &VoiceLineConfig.LoopPhoneRingtone),
-    Flag("Autosave", &AutosaveConfig.Autosave),
-    Number("Slot", &AutosaveConfig.Slot),
-}};
-
-namespace {
-
 consteval bool NoNameInsideAnother() {
   for (const SettingKey& a : SettingKeys)
     for (const SettingKey& b : SettingKeys)
       if (&a != &b && b.name.find(a.name) != std::string_view::npos) return false;
   return true;
 }
-consteval size_t CountOf(SettingType type) {
-  size_t n = 0;
-  for (const SettingKey& key : SettingKeys) n += key.type == type;
-  return n;
-}
 // A line offers itself to every key in turn; if one name held another, the
 // order of the keys would decide which values a line sets.
 static_assert(NoNameInsideAnother());
-static_assert(CountOf(SettingType::kBoolean) == 61);
-static_assert(CountOf(SettingType::kInteger) == 3);
-static_assert(CountOf(SettingType::kText) == 2);
 
 // The reading order: feature groups, with each derived rule right after the
 // keys it watches.

@@ -15,22 +15,160 @@
 
 enum class SettingType : uint8_t { kBoolean, kInteger, kText };
 
+// What a setting changes. The game's decisions (which mission, vehicle,
+// character, weapon, pickup or line comes next) are the same for every racer
+// who shares the settings; the looks, the credits and the autosave are each
+// player's own. A feature's switch turns it on by itself; an option tunes a
+// feature that another switch turns on.
+enum class SettingUse : uint8_t {
+  kFeature,     // a switch of a feature that changes the game's decisions
+  kOption,      // tunes one of those
+  kOwnFeature,  // a switch of a feature of the player's own
+  kOwnOption,   // tunes one of those
+};
+
 // One key of the file and the setting it sets. Exactly one of the three
 // pointers is set, the one of `type`.
 struct SettingKey {
   std::string_view name;
   SettingType type;
+  SettingUse use;
   bool* boolean = nullptr;
   int32_t* integer = nullptr;
   std::string* text = nullptr;
 };
 
-constexpr size_t kSettingCount = 66;
+// Whether `key` changes the game's decisions rather than what is the
+// player's own.
+constexpr bool ChangesPlay(const SettingKey& key) {
+  return key.use == SettingUse::kFeature || key.use == SettingUse::kOption;
+}
+// Whether `key` is a switch that turns a feature on by itself.
+constexpr bool IsFeatureSwitch(const SettingKey& key) {
+  return key.type == SettingType::kBoolean &&
+         (key.use == SettingUse::kFeature || key.use == SettingUse::kOwnFeature);
+}
+
+consteval SettingKey SwitchKey(std::string_view name, bool* value, SettingUse use) {
+  return {.name = name, .type = SettingType::kBoolean, .use = use, .boolean = value};
+}
+consteval SettingKey NumberKey(std::string_view name, int32_t* value, SettingUse use) {
+  return {.name = name, .type = SettingType::kInteger, .use = use, .integer = value};
+}
+consteval SettingKey TextKey(std::string_view name, std::string* value, SettingUse use) {
+  return {.name = name, .type = SettingType::kText, .use = use, .text = value};
+}
 
 // Every key, in the order of the settings table (the order the tool prints
 // them in). Reading goes by feature group instead; the two orders give the
-// same result because no key name is a substring of another.
-extern const std::array<SettingKey, kSettingCount> SettingKeys;
+// same result because no key name is a substring of another. Every count
+// and list of settings elsewhere follows from this table.
+inline constexpr std::array SettingKeys = std::to_array<SettingKey>({
+    SwitchKey("DisableReplays", &GeneralConfig.DisableReplays, SettingUse::kFeature),
+    SwitchKey("ModifyCredits", &GeneralConfig.ModifyCredits, SettingUse::kOwnFeature),
+    SwitchKey("ScriptVehiclesRandomizer", &ScriptVehicleConfig.ScriptVehiclesRandomizer,
+              SettingUse::kFeature),
+    SwitchKey("OffroadMissions", &ScriptVehicleConfig.OffroadMissions, SettingUse::kOption),
+    SwitchKey("RCMissions", &ScriptVehicleConfig.RCMissions, SettingUse::kOption),
+    SwitchKey("ChopperCheckpoints", &ScriptVehicleConfig.ChopperCheckpoints, SettingUse::kOption),
+    SwitchKey("PizzaBoy", &ScriptVehicleConfig.PizzaBoy, SettingUse::kOption),
+    SwitchKey("RandomizeRCVehicles", &RCVehicleConfig.RandomizeRCVehicles, SettingUse::kFeature),
+    SwitchKey("AllowPlayerToDriveRCVehicles", &RCVehicleConfig.AllowPlayerToDriveRCVehicles,
+              SettingUse::kFeature),
+    SwitchKey("ParkedVehiclesRandomizer", &ParkedVehicleConfig.ParkedVehiclesRandomizer,
+              SettingUse::kFeature),
+    SwitchKey("RandomizeVehicleColours", &ColourConfig.RandomizeVehicleColours,
+              SettingUse::kOwnFeature),
+    SwitchKey("RandomizeHUDColours", &ColourConfig.RandomizeHUDColours, SettingUse::kOwnFeature),
+    SwitchKey("VibrantStaticHUDColours", &ColourConfig.VibrantStaticHUDColours,
+              SettingUse::kOwnOption),
+    SwitchKey("RainbowHUDColours", &ColourConfig.RainbowHUDColours, SettingUse::kOwnOption),
+    SwitchKey("RandomizeMarkerColours", &ColourConfig.RandomizeMarkerColours,
+              SettingUse::kOwnFeature),
+    SwitchKey("StaticMarkerColours", &ColourConfig.StaticMarkerColours, SettingUse::kOwnOption),
+    SwitchKey("RandomizePickupColours", &ColourConfig.RandomizePickupColours,
+              SettingUse::kOwnFeature),
+    SwitchKey("StaticPickupColours", &ColourConfig.StaticPickupColours, SettingUse::kOwnOption),
+    SwitchKey("RandomizeLazerScopeColour", &ColourConfig.RandomizeLazerScopeColour,
+              SettingUse::kOwnFeature),
+    SwitchKey("StaticLazerScopeColours", &ColourConfig.StaticLazerScopeColours,
+              SettingUse::kOwnOption),
+    SwitchKey("RandomizeExplosionColours", &ColourConfig.RandomizeExplosionColours,
+              SettingUse::kOwnFeature),
+    SwitchKey("StaticExplosionColours", &ColourConfig.StaticExplosionColours,
+              SettingUse::kOwnOption),
+    SwitchKey("TrafficRandomizer", &TrafficConfig.TrafficRandomizer, SettingUse::kFeature),
+    SwitchKey("RandomizeScriptedCopCars", &TrafficConfig.RandomizeScriptedCopCars,
+              SettingUse::kOption),
+    SwitchKey("RandomizeRoadblocks", &TrafficConfig.RandomizeRoadblocks, SettingUse::kOption),
+    SwitchKey("EnableCars", &TrafficConfig.EnableCars, SettingUse::kOption),
+    SwitchKey("EnableBikes", &TrafficConfig.EnableBikes, SettingUse::kOption),
+    SwitchKey("EnableRC", &TrafficConfig.EnableRC, SettingUse::kOption),
+    SwitchKey("EnableBoats", &TrafficConfig.EnableBoats, SettingUse::kOption),
+    SwitchKey("EnableHelis", &TrafficConfig.EnableHelis, SettingUse::kOption),
+    SwitchKey("EnableDeadDodo", &TrafficConfig.EnableDeadDodo, SettingUse::kOption),
+    SwitchKey("EnableAirTrain", &TrafficConfig.EnableAirTrain, SettingUse::kOption),
+    NumberKey("ForcedVehicleID", &TrafficConfig.ForcedVehicleID, SettingUse::kOption),
+    SwitchKey("WeaponRandomizer", &WeaponConfig.WeaponRandomizer, SettingUse::kFeature),
+    SwitchKey("ReduceMeleeWeapons", &WeaponConfig.ReduceMeleeWeapons, SettingUse::kOption),
+    SwitchKey("AllowRocketMissile", &WeaponConfig.AllowRocketMissile, SettingUse::kOption),
+    SwitchKey("AllowTearGas", &WeaponConfig.AllowTearGas, SettingUse::kOption),
+    SwitchKey("PickupsRandomizer", &PickupConfig.PickupsRandomizer, SettingUse::kFeature),
+    SwitchKey("RandomizePedWeaponDrops", &PickupConfig.RandomizePedWeaponDrops,
+              SettingUse::kOption),
+    SwitchKey("EnableWeapons", &PickupConfig.EnableWeapons, SettingUse::kOption),
+    SwitchKey("EnableHealth", &PickupConfig.EnableHealth, SettingUse::kOption),
+    SwitchKey("EnableArmour", &PickupConfig.EnableArmour, SettingUse::kOption),
+    SwitchKey("EnableAdrenaline", &PickupConfig.EnableAdrenaline, SettingUse::kOption),
+    SwitchKey("EnableBribes", &PickupConfig.EnableBribes, SettingUse::kOption),
+    SwitchKey("EnableCellphone", &PickupConfig.EnableCellphone, SettingUse::kOption),
+    SwitchKey("EnableBriefcase", &PickupConfig.EnableBriefcase, SettingUse::kOption),
+    SwitchKey("EnableKeycard", &PickupConfig.EnableKeycard, SettingUse::kOption),
+    SwitchKey("MoneyInBriefcase", &PickupConfig.MoneyInBriefcase, SettingUse::kOption),
+    TextKey("PickupsCustomSeed", &PickupConfig.PickupsCustomSeed, SettingUse::kOption),
+    SwitchKey("PlayerRandomizer", &PlayerConfig.PlayerRandomizer, SettingUse::kFeature),
+    SwitchKey("RandomizePlayerOutfits", &PlayerConfig.RandomizePlayerOutfits, SettingUse::kOption),
+    SwitchKey("IncludeSpecialModels", &PlayerConfig.IncludeSpecialModels, SettingUse::kOption),
+    SwitchKey("RandomizeOnFades", &PlayerConfig.RandomizeOnFades, SettingUse::kOption),
+    SwitchKey("PedRandomizer", &PedConfig.PedRandomizer, SettingUse::kFeature),
+    SwitchKey("IncludePlayerModels", &PedConfig.IncludePlayerModels, SettingUse::kOption),
+    SwitchKey("RandomizeGenericPeds", &PedConfig.RandomizeGenericPeds, SettingUse::kOption),
+    SwitchKey("RandomizeCopPeds", &PedConfig.RandomizeCopPeds, SettingUse::kOption),
+    SwitchKey("MissionRandomizer", &MissionConfig.MissionRandomizer, SettingUse::kFeature),
+    TextKey("MissionCustomSeed", &MissionConfig.MissionCustomSeed, SettingUse::kOption),
+    NumberKey("ForcedMission", &MissionConfig.ForcedMission, SettingUse::kOption),
+    SwitchKey("CutsceneRandomizer", &CutsceneConfig.CutsceneRandomizer, SettingUse::kFeature),
+    SwitchKey("VoiceLineRandomizer", &VoiceLineConfig.VoiceLineRandomizer, SettingUse::kFeature),
+    SwitchKey("MatchSubtitles", &VoiceLineConfig.MatchSubtitles, SettingUse::kOption),
+    SwitchKey("LoopPhoneRingtone", &VoiceLineConfig.LoopPhoneRingtone, SettingUse::kOption),
+    SwitchKey("Autosave", &AutosaveConfig.Autosave, SettingUse::kOwnFeature),
+    NumberKey("Slot", &AutosaveConfig.Slot, SettingUse::kOwnOption),
+});
+
+constexpr size_t kSettingCount = SettingKeys.size();
+
+constexpr size_t CountOfType(SettingType type) {
+  size_t n = 0;
+  for (const SettingKey& key : SettingKeys) n += key.type == type;
+  return n;
+}
+constexpr size_t kBooleanSettingCount = CountOfType(SettingType::kBoolean);
+constexpr size_t kIntegerSettingCount = CountOfType(SettingType::kInteger);
+constexpr size_t kTextSettingCount = CountOfType(SettingType::kText);
+
+// A value the reader derives from a key's values over the whole file, not
+// from its last line alone.
+struct DerivedSetting {
+  std::string_view name;
+  bool* value;
+  std::string_view key;  // the key whose values drive it
+};
+inline constexpr std::array DerivedSettings = std::to_array<DerivedSetting>({
+    {"ForcedVehicleSet", &TrafficConfig.ForcedVehicleSet, "ForcedVehicleID"},
+    {"MissionCustomSeedSet", &MissionConfig.MissionCustomSeedSet, "MissionCustomSeed"},
+    {"PickupsCustomSeedSet", &PickupConfig.PickupsCustomSeedSet, "PickupsCustomSeed"},
+});
+constexpr size_t kDerivedSettingCount = DerivedSettings.size();
 
 // Told about each line as it is read, so that the tool can explain a file;
 // the plug-in reads without one.

@@ -10,7 +10,7 @@ struct ExpectedSetting {
   std::string_view json;
 };
 
-inline constexpr std::array<ExpectedSetting, 66> kDefaultFileValues = {{
+inline constexpr std::array kDefaultFileValues = std::to_array<ExpectedSetting>({
     {"DisableReplays", "false"},
     {"ModifyCredits", "true"},
     {"ScriptVehiclesRandomizer", "true"},
@@ -77,4 +77,4 @@ inline constexpr std::array<ExpectedSetting, 66> kDefaultFileValues = {{
     {"LoopPhoneRingtone", "true"},
     {"Autosave", "true"},
     {"Slot", "8"},
-}};
+});

@@ -160,7 +160,9 @@ class SettingsPage(harness.PageCase):
                              && !c.getAttribute('aria-label'))
               .map((c) => c.outerHTML);""")
         self.assertEqual(unlabelled, [])
-        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "[data-key]")), 66)
+        keys = json.loads(tool("config", os.devnull, "--json").stdout)["settings"]
+        shown = [e.get_attribute("data-key") for e in self.driver.find_elements(By.CSS_SELECTOR, "[data-key]")]
+        self.assertEqual(sorted(shown), sorted(keys))
         try:
             # The screenshot for the README: a file with a seed and a mistake.
             self.driver.set_viewport(1280, 720)

@@ -9,6 +9,7 @@
 
 #include "pe_image.h"
 #include "settings_code.h"
+#include "settings_words.h"
 
 namespace {
 
@@ -47,7 +48,12 @@ TEST(FuzzInputs, SettingsCodes) {
   EXPECT_FALSE(inputs.empty());
   for (const std::string& code : inputs) {
     const std::variant<SettingsState, CodeError> decoded = DecodeSettings(code);
+    if (const CodeError* error = std::get_if<CodeError>(&decoded)) {
+      EXPECT_NE(error->message, "") << code;
+    }
     if (const SettingsState* state = std::get_if<SettingsState>(&decoded)) {
+      EXPECT_EQ(std::get<SettingsState>(DecodeSettings(EncodeSettings(*state))), *state) << code;
+      EXPECT_NE(VerificationWords(*state), "");
       const std::variant<std::string, CodeError> file = ConfigFileFor(*state);
       if (const std::string* text = std::get_if<std::string>(&file)) {
         EXPECT_EQ(ReadSettings(*text), *state);

@@ -210,3 +210,25 @@ TEST_F(MissionsTool, UnreadableSaveFails) {
   const Outcome folder = Harlequinox({"save", folder_.string()});
   EXPECT_EQ(folder.status, 1);
 }
+
+// The commands that take named options read them alike: each option once.
+TEST_F(MissionsTool, EveryCommandWithOptionsRefusesARepeatedOne) {
+  const std::string config = File("MissionCustomSeed = \"a\"\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"missions", "--seed", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"missions", "--config", config, "--config", config}, "--config is given twice"},
+      {{"missions", "--seed", "1", "--json", "--json"}, "--json is given twice"},
+      {{"pickups", "--seed-text", "a", "--seed-text", "b"}, "--seed-text is given twice"},
+      {{"pickups", "--seed-text", "a", "--count", "2", "--count", "3"}, "--count is given twice"},
+      {{"pickups", "--seed-text", "a", "--json", "--json"}, "--json is given twice"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox(c.args);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("harlequinox " + c.args[0] + ": " + c.says + "\n", 0), 0u) << run.err;
+  }
+}

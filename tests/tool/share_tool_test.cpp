@@ -81,7 +81,7 @@ TEST_F(ShareTool, AnEndlessFileIsRefusedAtTheBound) {
 }
 
 TEST_F(ShareTool, BadCodesAndCommandLines) {
-  const Outcome damaged = Harlequinox({"unshare", "HQX1-0000-0000"});
+  const Outcome damaged = Harlequinox({"unshare", "HQX2-0000-0000"});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.err.find("harlequinox unshare: "), std::string::npos) << damaged.err;
   EXPECT_EQ(damaged.out, "");
@@ -90,6 +90,39 @@ TEST_F(ShareTool, BadCodesAndCommandLines) {
   EXPECT_EQ(Harlequinox({"unshare", "a", "--force"}).status, 2);
   EXPECT_EQ(Harlequinox({"share"}).status, 2);
   EXPECT_EQ(Harlequinox({"share", (folder_ / "missing.cfg").string()}).status, 1);
+}
+
+// A code copied out of a chat, with its typographic dashes and blanks, gives
+// the same file; a code pasted twice, or one with a letter of another
+// script, is refused with what went wrong.
+TEST_F(ShareTool, ACodeFromAChatIsReadAndAWrongOneIsExplained) {
+  const std::string shared = Harlequinox({"share", File("Slot = 2\nForcedMission = 40\n")}).out;
+  const std::string code = shared.substr(0, shared.find('\n'));
+  std::string chat;
+  for (char c : code) chat += c == '-' ? std::string("\xE2\x80\x93") : std::string(1, c);
+  chat = "\xE2\x80\x8B" + chat + "\xC2\xA0";
+  const Outcome plain = Harlequinox({"unshare", code});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome pasted = Harlequinox({"unshare", chat});
+  EXPECT_EQ(pasted.status, 0) << pasted.err;
+  EXPECT_EQ(pasted.out, plain.out);
+
+  size_t symbols = 0;
+  for (char c : code) symbols += c != '-';
+  const struct {
+    std::string code;
+    std::string says;
+  } cases[] = {
+      {code + " " + code, "the code has " + std::to_string(symbols) + " symbol(s) too many"},
+      {code.substr(0, 6) + "\xD0\x92" + code.substr(6),  // a Cyrillic letter like B
+       "the code holds \"\xD0\x92\" (U+0412), which no code has: it is mistyped"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Harlequinox({"unshare", c.code});
+    EXPECT_EQ(run.status, 1) << c.code;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("harlequinox unshare: " + c.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "../../tools/harlequinox/quoting.h"
 #include "../common/default_file_values.h"
+#include "frame/config_reader.h"
 #include "hqx_version.h"
 #include "tool_runner.h"
 
@@ -115,16 +116,18 @@ TEST_F(Tool, PlainOutputListsEverySettingThenTheDerivedOnes) {
   const Outcome run = Harlequinox({"config", File("Slot = 5\nMissionCustomSeed = \"s\"\n")});
   ASSERT_EQ(run.status, 0);
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 66u + 1 + 3);
-  for (size_t i = 0; i < kDefaultFileValues.size(); ++i)
+  const size_t keys = SettingKeys.size();
+  ASSERT_EQ(lines.size(), keys + 1 + DerivedSettings.size());
+  ASSERT_EQ(kDefaultFileValues.size(), keys) << "tests/common/default_file_values.h lacks keys";
+  for (size_t i = 0; i < keys; ++i)
     EXPECT_TRUE(lines[i].starts_with(std::string(kDefaultFileValues[i].name) + " = ")) << lines[i];
   EXPECT_EQ(lines[0], "DisableReplays = false");
-  EXPECT_EQ(lines[65], "Slot = 5");
+  EXPECT_EQ(lines[keys - 1], "Slot = 5");
   EXPECT_NE(run.out.find("\nMissionCustomSeed = \"s\"\n"), std::string::npos);
-  EXPECT_EQ(lines[66], "# derived");
-  EXPECT_EQ(lines[67], "ForcedVehicleSet = false");
-  EXPECT_EQ(lines[68], "MissionCustomSeedSet = true");
-  EXPECT_EQ(lines[69], "PickupsCustomSeedSet = false");
+  EXPECT_EQ(lines[keys], "# derived");
+  EXPECT_EQ(lines[keys + 1], "ForcedVehicleSet = false");
+  EXPECT_EQ(lines[keys + 2], "MissionCustomSeedSet = true");
+  EXPECT_EQ(lines[keys + 3], "PickupsCustomSeedSet = false");
 }
 
 TEST_F(Tool, WarnsAboutLinesThePlugInReadsDifferently) {
@@ -477,6 +480,21 @@ TEST_F(Tool, ExitStatusesAndHelp) {
     EXPECT_EQ(help.err, "");
   }
   EXPECT_EQ(Harlequinox({"config", file}).status, 0);
+}
+
+// The doctor warns when a file switches every feature off; a feature's own
+// switch alone silences it, an option of a feature that is off does not.
+TEST_F(Tool, DoctorCountsEveryFeatureSwitchOfTheTable) {
+  fs::create_directories(folder_ / "harlequinox");
+  const std::string off = "switches every feature off";
+  for (const SettingKey& key : SettingKeys) {
+    if (key.type != SettingType::kBoolean) continue;
+    File(std::string(key.name) + " = true\n", "harlequinox/config.cfg");
+    const Outcome run = Harlequinox({"doctor", folder_.string()});
+    EXPECT_EQ(run.out.find(off) == std::string::npos, IsFeatureSwitch(key)) << key.name;
+  }
+  File("", "harlequinox/config.cfg");
+  EXPECT_NE(Harlequinox({"doctor", folder_.string()}).out.find(off), std::string::npos);
 }
 
 }  // namespace

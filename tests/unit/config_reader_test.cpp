@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,67 @@ TEST(DefaultConfigText, IsTheShippedTextByteForByte) {
   EXPECT_EQ(TextSeed(DefaultConfigText), 0x569A6CDAu);  // FNV-1a of the shipped text
 }
 
-TEST(SettingKeys, AreTheSixtySixKeysInTableOrder) {
+// The test tables list the keys by hand; a key missing from either side is
+// named, before any index runs past the shorter one.
+TEST(SettingKeys, AreTheKeysOfTheDefaultColumnInTableOrder) {
+  std::string missing;
+  for (const SettingKey& key : SettingKeys)
+    if (std::none_of(kDefaultFileValues.begin(), kDefaultFileValues.end(),
+                     [&](const ExpectedSetting& e) { return e.name == key.name; }))
+      missing += " " + std::string(key.name);
+  EXPECT_EQ(missing, "") << "keys without a value in tests/common/default_file_values.h";
+  std::string unknown;
+  for (const ExpectedSetting& e : kDefaultFileValues)
+    if (std::none_of(SettingKeys.begin(), SettingKeys.end(),
+                     [&](const SettingKey& key) { return e.name == key.name; }))
+      unknown += " " + std::string(e.name);
+  EXPECT_EQ(unknown, "") << "names in tests/common/default_file_values.h that are no key";
   ASSERT_EQ(SettingKeys.size(), kDefaultFileValues.size());
   for (size_t i = 0; i < SettingKeys.size(); ++i)
     EXPECT_EQ(SettingKeys[i].name, kDefaultFileValues[i].name) << i;
+}
+
+// Every key and derived value goes back to its initial value, whichever
+// settings group it is in.
+TEST(ResetSettings, ResetsEveryKeyAndDerivedValue) {
+  for (const SettingKey& key : SettingKeys) {
+    switch (key.type) {
+      case SettingType::kBoolean:
+        *key.boolean = true;
+        break;
+      case SettingType::kInteger:
+        *key.integer = 12345;
+        break;
+      case SettingType::kText:
+        *key.text = "left over";
+        break;
+    }
+  }
+  for (const DerivedSetting& derived : DerivedSettings) *derived.value = true;
+  ResetSettings();
+  for (const SettingKey& key : SettingKeys) {
+    switch (key.type) {
+      case SettingType::kBoolean:
+        EXPECT_FALSE(*key.boolean) << key.name;
+        break;
+      case SettingType::kInteger:
+        EXPECT_EQ(*key.integer, key.integer == &AutosaveConfig.Slot ? 8 : 0) << key.name;
+        break;
+      case SettingType::kText:
+        EXPECT_EQ(*key.text, "") << key.name;
+        break;
+    }
+  }
+  for (const DerivedSetting& derived : DerivedSettings)
+    EXPECT_FALSE(*derived.value) << derived.name;
+}
+
+// Each derived value follows a key of the table.
+TEST(DerivedSettings, EachFollowsAKeyOfTheTable) {
+  for (const DerivedSetting& derived : DerivedSettings)
+    EXPECT_TRUE(std::any_of(SettingKeys.begin(), SettingKeys.end(), [&](const SettingKey& key) {
+      return key.name == derived.key;
+    })) << derived.name;
 }
 
 struct TextCase {
@@ -124,6 +182,7 @@ TEST(ReadConfigText, NoBytesNoLines) {
 }
 
 TEST(ReadConfigText, DefaultTextGivesTheDefaultColumn) {
+  ASSERT_EQ(kDefaultFileValues.size(), SettingKeys.size());
   ReadConfigText(DefaultConfigText);
   for (size_t i = 0; i < SettingKeys.size(); ++i) {
     const SettingKey& key = SettingKeys[i];

@@ -36,16 +36,6 @@ constexpr const char* kUsage =
     "when it cannot be read (or, with --strict, gave a warning), 2 on wrong\n"
     "usage.\n";
 
-struct Derived {
-  const char* name;
-  const bool* value;
-};
-constexpr Derived kDerived[] = {
-    {"ForcedVehicleSet", &TrafficConfig.ForcedVehicleSet},
-    {"MissionCustomSeedSet", &MissionConfig.MissionCustomSeedSet},
-    {"PickupsCustomSeedSet", &PickupConfig.PickupsCustomSeedSet},
-};
-
 // ---- Output
 
 std::string PlainOutput() {
@@ -53,7 +43,7 @@ std::string PlainOutput() {
   for (const SettingKey& key : SettingKeys)
     out += std::string(key.name) + " = " + SettingValueText(key) + "\n";
   out += "# derived\n";
-  for (const Derived& d : kDerived)
+  for (const DerivedSetting& d : DerivedSettings)
     out += std::string(d.name) + " = " + (*d.value ? "true\n" : "false\n");
   return out;
 }
@@ -65,10 +55,10 @@ std::string JsonOutput(const std::vector<ConfigWarning>& warnings) {
     out += i + 1 < SettingKeys.size() ? ",\n" : "\n";
   }
   out += "  },\n  \"derived\": {\n";
-  for (size_t i = 0; i < std::size(kDerived); ++i) {
-    out +=
-        std::string("    \"") + kDerived[i].name + "\": " + (*kDerived[i].value ? "true" : "false");
-    out += i + 1 < std::size(kDerived) ? ",\n" : "\n";
+  for (size_t i = 0; i < DerivedSettings.size(); ++i) {
+    const DerivedSetting& d = DerivedSettings[i];
+    out += "    " + QuotedText(d.name) + ": " + (*d.value ? "true" : "false");
+    out += i + 1 < DerivedSettings.size() ? ",\n" : "\n";
   }
   out += "  },\n  \"warnings\": [";
   for (size_t i = 0; i < warnings.size(); ++i)

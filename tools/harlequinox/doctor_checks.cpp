@@ -360,31 +360,8 @@ void DataFolderCheck(Checks& checks, DoctorFolder& folder) {
 // The switches that each turn a feature on by themselves. With all of them
 // false the plug-in only applies its fixes of the game.
 bool AnyFeatureOn() {
-  const bool switches[] = {
-      GeneralConfig.DisableReplays,
-      GeneralConfig.ModifyCredits,
-      ScriptVehicleConfig.ScriptVehiclesRandomizer,
-      RCVehicleConfig.RandomizeRCVehicles,
-      RCVehicleConfig.AllowPlayerToDriveRCVehicles,
-      ParkedVehicleConfig.ParkedVehiclesRandomizer,
-      TrafficConfig.TrafficRandomizer,
-      WeaponConfig.WeaponRandomizer,
-      ColourConfig.RandomizeVehicleColours,
-      ColourConfig.RandomizeHUDColours,
-      ColourConfig.RandomizeMarkerColours,
-      ColourConfig.RandomizePickupColours,
-      ColourConfig.RandomizeLazerScopeColour,
-      ColourConfig.RandomizeExplosionColours,
-      VoiceLineConfig.VoiceLineRandomizer,
-      PickupConfig.PickupsRandomizer,
-      PlayerConfig.PlayerRandomizer,
-      PedConfig.PedRandomizer,
-      CutsceneConfig.CutsceneRandomizer,
-      MissionConfig.MissionRandomizer,
-      AutosaveConfig.Autosave,
-  };
-  for (bool on : switches)
-    if (on) return true;
+  for (const SettingKey& key : SettingKeys)
+    if (IsFeatureSwitch(key) && *key.boolean) return true;
   return false;
 }
 

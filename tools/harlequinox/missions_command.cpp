@@ -13,6 +13,7 @@
 #include "frame/random.h"
 #include "frame/settings.h"
 #include "mission_order_output.h"
+#include "option_reader.h"
 #include "quoting.h"
 
 namespace {
@@ -85,31 +86,14 @@ int MissionsCommand(int argc, char** argv) {
   const char* seed_text = nullptr;  // of --seed
   const char* custom_text = nullptr;
   const char* config_path = nullptr;
-  int seed_options = 0;
   bool json = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (arg == "--json") {
-      json = true;
-      continue;
-    }
-    const char** target = arg == "--seed"        ? &seed_text
-                          : arg == "--seed-text" ? &custom_text
-                          : arg == "--config"    ? &config_path
-                                                 : nullptr;
-    if (target == nullptr) {
-      if (arg.size() > 1 && arg[0] == '-')
-        return MissionsUsageError("unknown option " + std::string(arg));
-      return MissionsUsageError("unexpected argument " + QuotedText(arg));
-    }
-    if (i + 1 == argc) return MissionsUsageError(std::string(arg) + " needs a value");
-    *target = argv[++i];
-    ++seed_options;
-  }
+  const ValueOption values[] = {
+      {"--seed", &seed_text}, {"--seed-text", &custom_text}, {"--config", &config_path}};
+  const SwitchOption switches[] = {{"--json", &json}};
+  if (const std::optional<int> done = ReadOptions("missions", argc, argv, kUsage, values, switches))
+    return *done;
+  const int seed_options =
+      (seed_text != nullptr) + (custom_text != nullptr) + (config_path != nullptr);
   if (seed_options != 1)
     return MissionsUsageError("give exactly one of --seed, --seed-text and --config");
 

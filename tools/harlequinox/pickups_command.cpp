@@ -13,6 +13,7 @@
 #include "frame/config_reader.h"
 #include "frame/random.h"
 #include "frame/settings.h"
+#include "option_reader.h"
 #include "pickups_report.h"
 #include "quoting.h"
 
@@ -62,29 +63,11 @@ int PickupsCommand(int argc, char** argv) {
   const char* seed_text = nullptr;
   const char* count_text = nullptr;
   bool json = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (arg == "--json") {
-      json = true;
-      continue;
-    }
-    const char** target = arg == "--config"      ? &config_path
-                          : arg == "--seed-text" ? &seed_text
-                          : arg == "--count"     ? &count_text
-                                                 : nullptr;
-    if (target == nullptr) {
-      if (arg.size() > 1 && arg[0] == '-')
-        return PickupsUsageError("unknown option " + std::string(arg));
-      return PickupsUsageError("unexpected argument " + QuotedText(arg));
-    }
-    if (i + 1 == argc) return PickupsUsageError(std::string(arg) + " needs a value");
-    if (*target != nullptr) return PickupsUsageError(std::string(arg) + " is given twice");
-    *target = argv[++i];
-  }
+  const ValueOption values[] = {
+      {"--config", &config_path}, {"--seed-text", &seed_text}, {"--count", &count_text}};
+  const SwitchOption switches[] = {{"--json", &json}};
+  if (const std::optional<int> done = ReadOptions("pickups", argc, argv, kUsage, values, switches))
+    return *done;
   if ((config_path == nullptr) == (seed_text == nullptr))
     return PickupsUsageError("give exactly one of --config and --seed-text");
   int count = 20;

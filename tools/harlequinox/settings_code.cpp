@@ -1,16 +1,15 @@
 #include "settings_code.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
 
 // ---- Settings as the reader leaves them
-
-bool* const kDerived[kDerivedSettingCount] = {&TrafficConfig.ForcedVehicleSet,
-                                              &MissionConfig.MissionCustomSeedSet,
-                                              &PickupConfig.PickupsCustomSeedSet};
 
 SettingsState Capture() {
   SettingsState s;
@@ -28,7 +27,7 @@ SettingsState Capture() {
         break;
     }
   }
-  for (size_t d = 0; d < kDerivedSettingCount; ++d) s.derived[d] = *kDerived[d];
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) s.derived[d] = *DerivedSettings[d].value;
   return s;
 }
 
@@ -90,16 +89,181 @@ class BitReader {
   size_t at_;
 };
 
+// ---- Format versions
+
+// The order in which one format version carries the settings, by name:
+// the switches (the reader's switches, then the derived values), the
+// numbers and the texts. A name the reader no longer has is read and
+// dropped; a setting that a version does not carry takes the default
+// file's value.
+struct CodeLayout {
+  char version;
+  std::span<const std::string_view> switches;
+  std::span<const std::string_view> numbers;
+  std::span<const std::string_view> texts;
+  // Whether the checksum covers the names too, so that a code of another
+  // table is refused instead of read into the wrong settings.
+  bool names_checked;
+};
+
+// Version 1, the first release's: 64 switches at most. Frozen, so that the
+// codes players have shared keep their settings.
+constexpr std::string_view kVersion1Switches[] = {
+    "DisableReplays",
+    "ModifyCredits",
+    "ScriptVehiclesRandomizer",
+    "OffroadMissions",
+    "RCMissions",
+    "ChopperCheckpoints",
+    "PizzaBoy",
+    "RandomizeRCVehicles",
+    "AllowPlayerToDriveRCVehicles",
+    "ParkedVehiclesRandomizer",
+    "RandomizeVehicleColours",
+    "RandomizeHUDColours",
+    "VibrantStaticHUDColours",
+    "RainbowHUDColours",
+    "RandomizeMarkerColours",
+    "StaticMarkerColours",
+    "RandomizePickupColours",
+    "StaticPickupColours",
+    "RandomizeLazerScopeColour",
+    "StaticLazerScopeColours",
+    "RandomizeExplosionColours",
+    "StaticExplosionColours",
+    "TrafficRandomizer",
+    "RandomizeScriptedCopCars",
+    "RandomizeRoadblocks",
+    "EnableCars",
+    "EnableBikes",
+    "EnableRC",
+    "EnableBoats",
+    "EnableHelis",
+    "EnableDeadDodo",
+    "EnableAirTrain",
+    "WeaponRandomizer",
+    "ReduceMeleeWeapons",
+    "AllowRocketMissile",
+    "AllowTearGas",
+    "PickupsRandomizer",
+    "RandomizePedWeaponDrops",
+    "EnableWeapons",
+    "EnableHealth",
+    "EnableArmour",
+    "EnableAdrenaline",
+    "EnableBribes",
+    "EnableCellphone",
+    "EnableBriefcase",
+    "EnableKeycard",
+    "MoneyInBriefcase",
+    "PlayerRandomizer",
+    "RandomizePlayerOutfits",
+    "IncludeSpecialModels",
+    "RandomizeOnFades",
+    "PedRandomizer",
+    "IncludePlayerModels",
+    "RandomizeGenericPeds",
+    "RandomizeCopPeds",
+    "MissionRandomizer",
+    "CutsceneRandomizer",
+    "VoiceLineRandomizer",
+    "MatchSubtitles",
+    "LoopPhoneRingtone",
+    "Autosave",
+    "ForcedVehicleSet",
+    "MissionCustomSeedSet",
+    "PickupsCustomSeedSet",
+};
+constexpr std::string_view kVersion1Numbers[] = {"ForcedVehicleID", "ForcedMission", "Slot"};
+constexpr std::string_view kVersion1Texts[] = {"PickupsCustomSeed", "MissionCustomSeed"};
+static_assert(std::size(kVersion1Switches) == 64);
+
+// Version 2 carries the reader's table as it is, however many settings it
+// holds; the encoder writes it. A release that adds, removes or moves a
+// setting changes this layout: it freezes the one before as a list of
+// names like version 1's and carries on as version 3 (the test of the
+// version 2 codes of tests/tool/fixture says when).
+constexpr auto kCurrentSwitches = [] {
+  std::array<std::string_view, kBooleanSettingCount + kDerivedSettingCount> names{};
+  size_t n = 0;
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == SettingType::kBoolean) names[n++] = key.name;
+  for (const DerivedSetting& derived : DerivedSettings) names[n++] = derived.name;
+  return names;
+}();
+template <SettingType kType>
+constexpr auto kCurrentNames = [] {
+  std::array<std::string_view, CountOfType(kType)> names{};
+  size_t n = 0;
+  for (const SettingKey& key : SettingKeys)
+    if (key.type == kType) names[n++] = key.name;
+  return names;
+}();
+
+constexpr CodeLayout kLayouts[] = {
+    {'1', kVersion1Switches, kVersion1Numbers, kVersion1Texts, false},
+    {'2', kCurrentSwitches, kCurrentNames<SettingType::kInteger>, kCurrentNames<SettingType::kText>,
+     true},
+};
+constexpr const CodeLayout& kWritten = kLayouts[1];
+
+const CodeLayout* LayoutOf(char version) {
+  for (const CodeLayout& layout : kLayouts)
+    if (layout.version == version) return &layout;
+  return nullptr;
+}
+
+// "1 and 2": the versions this tool reads.
+std::string KnownVersions() {
+  std::string text;
+  for (size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (i != 0) text += i + 1 == std::size(kLayouts) ? " and " : ", ";
+    text += kLayouts[i].version;
+  }
+  return text;
+}
+
+// Where a setting of `name` is in a SettingsState; null when the reader no
+// longer has it or it is of another kind.
+bool* SwitchIn(SettingsState& s, std::string_view name) {
+  size_t b = 0;
+  for (const SettingKey& key : SettingKeys) {
+    if (key.type != SettingType::kBoolean) continue;
+    if (key.name == name) return &s.booleans[b];
+    ++b;
+  }
+  for (size_t d = 0; d < kDerivedSettingCount; ++d)
+    if (DerivedSettings[d].name == name) return &s.derived[d];
+  return nullptr;
+}
+template <SettingType kType, typename T, size_t kCount>
+T* SettingIn(std::array<T, kCount>& values, std::string_view name) {
+  size_t n = 0;
+  for (const SettingKey& key : SettingKeys) {
+    if (key.type != kType) continue;
+    if (key.name == name) return &values[n];
+    ++n;
+  }
+  return nullptr;
+}
+int32_t* NumberIn(SettingsState& s, std::string_view name) {
+  return SettingIn<SettingType::kInteger>(s.integers, name);
+}
+std::string* TextIn(SettingsState& s, std::string_view name) {
+  return SettingIn<SettingType::kText>(s.texts, name);
+}
+
 // ---- The text form
 
 constexpr char kPrefix[] = "HQX";
-constexpr char kVersion = '1';
 // 32 symbols without the look-alikes I, L, O and U.
 constexpr std::string_view kSymbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 static_assert(kSymbols.size() == 32);
 constexpr unsigned kChecksumBits = 20;
 constexpr size_t kGroup = 4;
 constexpr size_t kLongestText = 1u << 20;  // far beyond any seed a player types
+// "Slot" is always 1 to 8 after reading, so three bits carry it.
+constexpr std::string_view kSlot = "Slot";
 
 int SymbolValue(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -109,14 +273,25 @@ int SymbolValue(char c) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-// FNV-1a over the format version and the payload bits, cut to 20 bits.
-uint32_t Checksum(const std::vector<bool>& bits, size_t from, size_t to) {
+// FNV-1a over the format version, the layout's names where the version
+// checks them, and the payload bits, cut to 20 bits.
+uint32_t Checksum(const CodeLayout& layout, const std::vector<bool>& bits, size_t from, size_t to) {
   uint32_t h = 2166136261u;
   auto mix = [&h](uint8_t byte) {
     h ^= byte;
     h *= 16777619u;
   };
-  mix(static_cast<uint8_t>(kVersion));
+  mix(static_cast<uint8_t>(layout.version));
+  if (layout.names_checked) {
+    for (std::span<const std::string_view> names :
+         {layout.switches, layout.numbers, layout.texts}) {
+      for (std::string_view name : names) {
+        for (char c : name) mix(static_cast<uint8_t>(c));
+        mix(0);
+      }
+      mix(1);
+    }
+  }
   uint8_t byte = 0;
   size_t n = 0;
   for (size_t i = from; i < to; ++i) {
@@ -128,98 +303,198 @@ uint32_t Checksum(const std::vector<bool>& bits, size_t from, size_t to) {
   return h & ((1u << kChecksumBits) - 1);
 }
 
-// The switches and derived values as one 64-bit set, each bit against the
-// default file, so that the common case is almost all zero.
-uint64_t SwitchBits(const SettingsState& s) {
-  const SettingsState& d = DefaultSettings();
-  uint64_t bits = 0;
-  for (size_t i = 0; i < kBooleanSettingCount; ++i)
-    if (s.booleans[i] != d.booleans[i]) bits |= uint64_t{1} << i;
-  for (size_t i = 0; i < kDerivedSettingCount; ++i)
-    if (s.derived[i] != d.derived[i]) bits |= uint64_t{1} << (kBooleanSettingCount + i);
-  return bits;
+// The bits of a switch's number in a list of changed switches.
+unsigned IndexBits(const CodeLayout& layout) {
+  return std::max(1u, static_cast<unsigned>(std::bit_width(layout.switches.size() - 1)));
 }
-constexpr size_t kSwitchCount = kBooleanSettingCount + kDerivedSettingCount;
-static_assert(kSwitchCount <= 64);
 
-void PutPayload(BitWriter& w, const SettingsState& s) {
-  const SettingsState& d = DefaultSettings();
-  // Switches: a list of the changed ones when few changed, else all of them.
-  const uint64_t switches = SwitchBits(s);
-  const unsigned changed = static_cast<unsigned>(std::popcount(switches));
-  if (6 + 6 * changed < kSwitchCount) {
+void PutPayload(const CodeLayout& layout, BitWriter& w, const SettingsState& state) {
+  SettingsState s = state;
+  SettingsState d = DefaultSettings();
+  // Switches, each against the default file so that the common case is
+  // almost all zero: a list of the changed ones when few changed, else all
+  // of them, the last first.
+  const size_t count = layout.switches.size();
+  std::vector<bool> changed(count);
+  size_t changes = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const bool* mine = SwitchIn(s, layout.switches[i]);
+    const bool* standard = SwitchIn(d, layout.switches[i]);
+    changed[i] = mine != nullptr && *mine != *standard;
+    changes += changed[i];
+  }
+  const unsigned index_bits = IndexBits(layout);
+  if (index_bits + index_bits * changes < count) {
     w.Put(1, 1);
-    w.Put(changed, 6);
-    for (unsigned i = 0; i < kSwitchCount; ++i)
-      if ((switches >> i) & 1) w.Put(i, 6);
+    w.Put(changes, index_bits);
+    for (size_t i = 0; i < count; ++i)
+      if (changed[i]) w.Put(i, index_bits);
   } else {
     w.Put(0, 1);
-    w.Put(switches, kSwitchCount);
+    for (size_t i = count; i-- > 0;) w.Put(changed[i] ? 1 : 0, 1);
   }
-  // Numbers: "as in the default file", or the value's 32 bits; "Slot" is
-  // always 1 to 8.
-  for (size_t i = 0; i < kIntegerSettingCount; ++i) {
-    const SettingKey& key = *KeysOf(SettingType::kInteger)[i];
-    if (key.integer == &AutosaveConfig.Slot) {
-      w.Put(static_cast<uint32_t>(s.integers[i] - 1) & 7, 3);
-    } else if (s.integers[i] == d.integers[i]) {
+  // Numbers: "as in the default file", or the value's 32 bits.
+  for (std::string_view name : layout.numbers) {
+    const int32_t* mine = NumberIn(s, name);
+    const int32_t value = mine != nullptr ? *mine : 0;
+    if (name == kSlot) {
+      w.Put(static_cast<uint32_t>(value - 1) & 7, 3);
+    } else if (mine == nullptr || value == *NumberIn(d, name)) {
       w.Put(0, 1);
     } else {
       w.Put(1, 1);
-      w.Put(static_cast<uint32_t>(s.integers[i]), 32);
+      w.Put(static_cast<uint32_t>(value), 32);
     }
   }
-  for (const std::string& text : s.texts) {
-    w.PutVarint(text.size());
-    for (unsigned char c : text) w.Put(c, 8);
+  for (std::string_view name : layout.texts) {
+    const std::string* text = TextIn(s, name);
+    const std::string_view bytes = text != nullptr ? std::string_view(*text) : std::string_view();
+    w.PutVarint(bytes.size());
+    for (unsigned char c : bytes) w.Put(c, 8);
   }
 }
 
 // None when the bits ran out.
-std::optional<SettingsState> GetPayload(BitReader& r) {
+std::optional<SettingsState> GetPayload(const CodeLayout& layout, BitReader& r) {
   SettingsState s = DefaultSettings();
   uint64_t v = 0;
   if (!r.Get(1, v)) return std::nullopt;
-  uint64_t switches = 0;
+  const size_t count = layout.switches.size();
+  std::vector<bool> changed(count);
   if (v == 1) {
-    uint64_t changed = 0;
-    if (!r.Get(6, changed)) return std::nullopt;
-    for (uint64_t n = 0; n < changed; ++n) {
+    const unsigned index_bits = IndexBits(layout);
+    uint64_t changes = 0;
+    if (!r.Get(index_bits, changes)) return std::nullopt;
+    for (uint64_t n = 0; n < changes; ++n) {
       uint64_t index = 0;
-      if (!r.Get(6, index)) return std::nullopt;
-      if (index < kSwitchCount) switches |= uint64_t{1} << index;
+      if (!r.Get(index_bits, index)) return std::nullopt;
+      if (index < count) changed[index] = true;
     }
-  } else if (!r.Get(kSwitchCount, switches)) {
-    return std::nullopt;
+  } else {
+    for (size_t i = count; i-- > 0;) {
+      if (!r.Get(1, v)) return std::nullopt;
+      changed[i] = v == 1;
+    }
   }
-  for (size_t i = 0; i < kBooleanSettingCount; ++i)
-    if ((switches >> i) & 1) s.booleans[i] = !s.booleans[i];
-  for (size_t i = 0; i < kDerivedSettingCount; ++i)
-    if ((switches >> (kBooleanSettingCount + i)) & 1) s.derived[i] = !s.derived[i];
-  for (size_t i = 0; i < kIntegerSettingCount; ++i) {
-    const SettingKey& key = *KeysOf(SettingType::kInteger)[i];
-    if (key.integer == &AutosaveConfig.Slot) {
+  for (size_t i = 0; i < count; ++i)
+    if (bool* value = SwitchIn(s, layout.switches[i]); changed[i] && value != nullptr)
+      *value = !*value;
+  for (std::string_view name : layout.numbers) {
+    int32_t* value = NumberIn(s, name);
+    if (name == kSlot) {
       if (!r.Get(3, v)) return std::nullopt;
-      s.integers[i] = static_cast<int32_t>(v) + 1;
+      if (value != nullptr) *value = static_cast<int32_t>(v) + 1;
       continue;
     }
     if (!r.Get(1, v)) return std::nullopt;
     if (v == 0) continue;
     if (!r.Get(32, v)) return std::nullopt;
-    s.integers[i] = static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (value != nullptr) *value = static_cast<int32_t>(static_cast<uint32_t>(v));
   }
-  for (std::string& text : s.texts) {
+  for (std::string_view name : layout.texts) {
     uint64_t size = 0;
     if (!r.GetVarint(size) || size > kLongestText || size * 8 > r.left()) return std::nullopt;
-    text.clear();
+    std::string bytes;
     for (uint64_t n = 0; n < size; ++n) {
       r.Get(8, v);
-      text.push_back(static_cast<char>(v));
+      bytes.push_back(static_cast<char>(v));
     }
+    if (std::string* text = TextIn(s, name)) *text = std::move(bytes);
   }
   return s;
 }
 
+// ---- Characters of a pasted code
+
+// One character of UTF-8 text: its code point, or none for a byte that
+// begins no well-formed sequence (then `size` is 1).
+struct Utf8Char {
+  std::optional<char32_t> point;
+  size_t size = 1;
+};
+
+Utf8Char NextChar(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return {lead, 1};
+  size_t size = 0;
+  char32_t point = 0, least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    size = 2, point = lead & 0x1F, least = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    size = 3, point = lead & 0x0F, least = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    size = 4, point = lead & 0x07, least = 0x10000;
+  else
+    return {};
+  if (text.size() - at < size) return {};
+  for (size_t i = 1; i < size; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return {};
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return {};
+  return {point, size};
+}
+
+// Dashes, blanks and invisible characters that chat programs, word
+// processors and keyboards put in place of "-" and " ", or between
+// characters: a code reads as if they were not there.
+bool IsSeparator(char32_t c) {
+  switch (c) {
+    case '-':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+    case 0x0085:  // next line
+    case 0x00A0:  // no-break space
+    case 0x00AD:  // soft hyphen
+    case 0x1680:  // ogham space mark
+    case 0x180E:  // Mongolian vowel separator
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+    case 0x202F:  // narrow no-break space
+    case 0x205F:  // medium mathematical space
+    case 0x2060:  // word joiner
+    case 0x2212:  // minus sign
+    case 0x2E3A:  // two-em dash
+    case 0x2E3B:  // three-em dash
+    case 0x3000:  // ideographic space
+    case 0xFE31:  // vertical em dash
+    case 0xFE32:  // vertical en dash
+    case 0xFE58:  // small em dash
+    case 0xFE63:  // small hyphen-minus
+    case 0xFEFF:  // zero width no-break space, the byte-order mark
+    case 0xFF0D:  // fullwidth hyphen-minus
+      return true;
+    default:
+      // En quad to hair space, zero width space, non-joiner and joiner,
+      // hyphen to horizontal bar.
+      return (c >= 0x2000 && c <= 0x200D) || (c >= 0x2010 && c <= 0x2015);
+  }
+}
+
+std::string Hex(uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int i = digits - 1; i >= 0; --i) text += kDigits[(value >> (4 * i)) & 0xF];
+  return text;
+}
+
+// A character of a code that no code has, as a player can find it: itself
+// and its number ("é" (U+00E9)); a control character by its number alone,
+// a byte that is not UTF-8 by its value.
+std::string Shown(std::string_view code, size_t at, const Utf8Char& c) {
+  if (!c.point)
+    return "the byte 0x" + Hex(static_cast<unsigned char>(code[at]), 2) +
+           ", which is not UTF-8 text,";
+  const char32_t p = *c.point;
+  const std::string number = "U+" + Hex(p, p > 0xFFFFF ? 6 : p > 0xFFFF ? 5 : 4);
+  if (p < 0x20 || (p >= 0x7F && p < 0xA0)) return "the control character " + number + ",";
+  return "\"" + std::string(code.substr(at, c.size)) + "\" (" + number + "),";
+}
 // ---- Configuration text
 
 std::string Line(const SettingKey& key, const SettingsState& s) {
@@ -336,7 +611,7 @@ void ApplySettings(const SettingsState& state) {
         break;
     }
   }
-  for (size_t d = 0; d < kDerivedSettingCount; ++d) *kDerived[d] = state.derived[d];
+  for (size_t d = 0; d < kDerivedSettingCount; ++d) *DerivedSettings[d].value = state.derived[d];
 }
 
 SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
@@ -376,10 +651,7 @@ SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
     }
   }
   for (size_t d = 0; d < kDerivedSettingCount; ++d) {
-    const bool driven = (d == 0 && key.integer == &TrafficConfig.ForcedVehicleID) ||
-                        (d == 1 && key.text == &MissionConfig.MissionCustomSeed) ||
-                        (d == 2 && key.text == &PickupConfig.PickupsCustomSeed);
-    if (driven) changed.derived[d] = alone.derived[d];
+    if (DerivedSettings[d].key == key.name) changed.derived[d] = alone.derived[d];
   }
   return changed;
 }
@@ -391,10 +663,10 @@ const SettingsState& DefaultSettings() {
 
 std::string EncodeSettings(const SettingsState& state) {
   BitWriter payload;
-  PutPayload(payload, state);
+  PutPayload(kWritten, payload, state);
   const std::vector<bool>& p = payload.bits();
   BitWriter all;
-  all.Put(Checksum(p, 0, p.size()), kChecksumBits);
+  all.Put(Checksum(kWritten, p, 0, p.size()), kChecksumBits);
   for (bool bit : p) all.Put(bit ? 1 : 0, 1);
   std::vector<bool> bits = all.bits();
   while (bits.size() % 5 != 0) bits.push_back(false);
@@ -408,16 +680,29 @@ std::string EncodeSettings(const SettingsState& state) {
   // The first symbol counts the others (modulo 32), which tells a lost end
   // from a mistyped symbol.
   symbols.insert(symbols.begin(), kSymbols[symbols.size() % 32]);
-  std::string code = std::string(kPrefix) + kVersion;
+  std::string code = std::string(kPrefix) + kWritten.version;
   for (size_t i = 0; i < symbols.size(); i += kGroup) code += "-" + symbols.substr(i, kGroup);
   return code;
 }
 
 std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
+  // The code's ASCII characters without the separators. Any other
+  // character stands as 0x7F, which no code has; the message names the
+  // first of them.
+  constexpr char kStray = '\x7F';
   std::string symbols;
-  for (char c : code) {
-    if (c == '-' || c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    symbols += c;
+  std::string stray;
+  for (size_t at = 0; at < code.size();) {
+    const Utf8Char c = NextChar(code, at);
+    if (c.point && IsSeparator(*c.point)) {
+      // left out
+    } else if (c.point && *c.point < 0x7F) {
+      symbols += static_cast<char>(*c.point);
+    } else {
+      if (stray.empty()) stray = Shown(code, at, c);
+      symbols += kStray;
+    }
+    at += c.size;
   }
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   const size_t prefix = sizeof kPrefix - 1;
@@ -428,15 +713,19 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   if (symbols.size() == prefix) return CodeError{"the code is truncated: it ends after \"HQX\""};
   const int version_value = SymbolValue(symbols[prefix]);
   const char version = version_value < 0 ? symbols[prefix] : kSymbols[version_value];
-  if (version != kVersion)
+  const CodeLayout* layout = LayoutOf(version);
+  if (layout == nullptr && version != kStray)
     return CodeError{std::string("the code is of format version ") + version +
-                     ", which this tool does not know (it reads version " + kVersion +
+                     ", which this tool does not know (it reads versions " + KnownVersions() +
                      "): use the tool of the release that made it"};
 
-  for (size_t i = prefix + 1; i < symbols.size(); ++i) {
-    if (SymbolValue(symbols[i]) < 0)
-      return CodeError{std::string("the code holds \"") + symbols[i] +
-                       "\", which no code has: it is mistyped"};
+  for (size_t i = prefix; i < symbols.size(); ++i) {
+    if (symbols[i] == kStray)
+      return CodeError{"the code holds " + stray + " which no code has: it is mistyped"};
+    if (i > prefix && SymbolValue(symbols[i]) < 0) {
+      const std::string shown = Shown(symbols, i, NextChar(symbols, i));
+      return CodeError{"the code holds " + shown + " which no code has: it is mistyped"};
+    }
   }
   if (symbols.size() == prefix + 1)
     return CodeError{"the code is truncated: it ends after its version"};
@@ -447,35 +736,38 @@ std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code) {
   }
   const size_t count = symbols.size() - prefix - 2;
   const size_t expected = static_cast<size_t>(SymbolValue(symbols[prefix + 1]));
+  // The count symbol tells the length only modulo 32, so the settings
+  // decide: settings that run out of bits lost symbols, settings followed
+  // by whole symbols more got some too many.
+  BitReader probe(bits);
+  uint64_t ignored = 0;
+  const bool complete = probe.Get(kChecksumBits, ignored) && GetPayload(*layout, probe).has_value();
+  const size_t needed = (probe.at() + 4) / 5;
+  const std::string too_many =
+      "the code has " + std::to_string(count - std::min(count, needed)) +
+      " symbol(s) too many: it is mistyped, or was pasted more than once; copy the code again";
   if (count % 32 != expected) {
-    // The count symbol tells the length only modulo 32, so the settings
-    // decide: settings that run out of bits lost symbols, settings followed
-    // by whole symbols more got some too many.
     const size_t missing = (expected + 32 - count % 32) % 32;
-    BitReader probe(bits);
-    uint64_t ignored = 0;
-    const bool complete = probe.Get(kChecksumBits, ignored) && GetPayload(probe).has_value();
     if (!complete)
       return CodeError{"the code is truncated: at least " + std::to_string(missing) +
                        " symbol(s) are missing at its end, or were left out; copy the whole "
                        "code again"};
-    if (probe.left() >= 5)
-      return CodeError{"the code has " + std::to_string(32 - missing) +
-                       " symbol(s) too many: it is mistyped; copy the code again"};
+    if (count > needed) return CodeError{too_many};
     return CodeError{"the code is mistyped: its length does not match its first symbol"};
   }
+  if (complete && count > needed && (count - needed) % 32 == 0) return CodeError{too_many};
   BitReader r(bits);
   uint64_t checksum = 0;
   if (!r.Get(kChecksumBits, checksum)) return CodeError{"the code is truncated: it is too short"};
   const size_t payload_begin = r.at();
-  const std::optional<SettingsState> state = GetPayload(r);
+  const std::optional<SettingsState> state = GetPayload(*layout, r);
   // The symbols are all there, so settings that end too early were mistyped.
   if (!state) return CodeError{"the code is mistyped: its checksum does not match"};
   const size_t payload_end = r.at();
   if (r.left() >= 5) return CodeError{"the code is mistyped: its checksum does not match"};
   for (size_t i = payload_end; i < bits.size(); ++i)
     if (bits[i]) return CodeError{"the code is mistyped: its checksum does not match"};
-  if (Checksum(bits, payload_begin, payload_end) != checksum)
+  if (Checksum(*layout, bits, payload_begin, payload_end) != checksum)
     return CodeError{"the code is mistyped: its checksum does not match"};
   return *state;
 }

@@ -12,19 +12,13 @@
 
 #include "frame/config_reader.h"
 
-constexpr size_t kBooleanSettingCount = 61;
-constexpr size_t kIntegerSettingCount = 3;
-constexpr size_t kTextSettingCount = 2;
-constexpr size_t kDerivedSettingCount = 3;
-
-// Everything the reader leaves: the 66 settings, each kind in the order of
-// the settings table, and the three derived values.
+// Everything the reader leaves: the settings of the reader's table, each
+// kind in table order, and the derived values in the order of theirs.
 struct SettingsState {
   std::array<bool, kBooleanSettingCount> booleans{};
   std::array<int32_t, kIntegerSettingCount> integers{};
   std::array<std::string, kTextSettingCount> texts;
-  // ForcedVehicleSet, MissionCustomSeedSet, PickupsCustomSeedSet.
-  std::array<bool, kDerivedSettingCount> derived{};
+  std::array<bool, kDerivedSettingCount> derived{};  // as DerivedSettings
 
   bool operator==(const SettingsState&) const = default;
 };
@@ -49,7 +43,10 @@ using SettingValue = std::variant<bool, int32_t, std::string>;
 SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
                             const SettingValue& value);
 
-// The code of `state`: "HQX1-" and groups of four symbols joined by "-".
+// The code of `state`: "HQX2-" and groups of four symbols joined by "-".
+// Format version 2 carries as many settings as the reader's table holds;
+// codes of version 1 (the first release's, "HQX1-") still decode to the
+// settings they were made from.
 std::string EncodeSettings(const SettingsState& state);
 
 // Why a code was refused; the message says it in a player's words.
@@ -57,8 +54,11 @@ struct CodeError {
   std::string message;
 };
 
-// The settings a code carries. Case, blanks and the separators do not
-// matter, and the look-alikes O, I and L read as 0, 1 and 1.
+// The settings a code carries, of any version this tool reads. Case does
+// not matter, the look-alikes O, I and L read as 0, 1 and 1, and dashes,
+// blanks and invisible characters (as chat programs put them in: en dash,
+// no-break space, zero width space...) are separators. `code` is UTF-8; a
+// character no code has is named in the message.
 std::variant<SettingsState, CodeError> DecodeSettings(std::string_view code);
 
 // A complete configuration file that the reader turns into exactly `state`:

@@ -70,8 +70,30 @@ uint64_t Hash(std::string_view text) {
 
 const std::array<std::string_view, kSpokenWordCount>& SpokenWords() { return kWords; }
 
-std::string VerificationWords(std::string_view code) {
-  const uint64_t h = Hash(code);
+std::string VerificationWords(const SettingsState& state) {
+  // The code of the settings with every one that is the player's own as in
+  // the default file.
+  SettingsState play = state;
+  const SettingsState& standard = DefaultSettings();
+  size_t b = 0, i = 0, t = 0;
+  for (const SettingKey& key : SettingKeys) {
+    const bool own = !WordsCover(key);
+    switch (key.type) {
+      case SettingType::kBoolean:
+        if (own) play.booleans[b] = standard.booleans[b];
+        ++b;
+        break;
+      case SettingType::kInteger:
+        if (own) play.integers[i] = standard.integers[i];
+        ++i;
+        break;
+      case SettingType::kText:
+        if (own) play.texts[t] = standard.texts[t];
+        ++t;
+        break;
+    }
+  }
+  const uint64_t h = Hash(EncodeSettings(play));
   std::string words;
   for (unsigned i = 0; i < kVerificationWordCount; ++i) {
     if (i != 0) words += ' ';
@@ -87,4 +109,24 @@ std::string SeedPhrase(std::span<const uint32_t, kSeedPhraseWordCount> random) {
     phrase += kWords[random[i] % kWords.size()];
   }
   return phrase;
+}
+
+std::vector<std::string_view> KeysTheWordsLeaveOut() {
+  std::vector<std::string_view> names;
+  for (const SettingKey& key : SettingKeys)
+    if (!WordsCover(key)) names.push_back(key.name);
+  return names;
+}
+
+std::string WordsCoverage() {
+  std::string text =
+      "the words cover every setting that changes the game's decisions; they leave out ";
+  const std::vector<std::string_view> out = KeysTheWordsLeaveOut();
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i != 0) text += i + 1 == out.size() ? " and " : ", ";
+    text += out[i];
+  }
+  return text +
+         ", which are each player's own (looks, credits, autosave); the code carries every "
+         "setting";
 }

@@ -23,9 +23,11 @@ constexpr const char* kShareUsage =
     "settings code that carries every setting it gives: paste it into a race\n"
     "announcement. \"harlequinox unshare CODE\" turns it back into a file.\n"
     "\n"
-    "  --words  print the code's five verification words on a second line (the\n"
-    "           same as the settings page shows): racers who read out the same\n"
-    "           words have the same settings\n"
+    "  --words  print five verification words on a second line (the same as the\n"
+    "           settings page shows): racers who read out the same words have the\n"
+    "           same settings of play; the words leave out each player's own\n"
+    "           (colours, credits, autosave and its slot), which the code carries\n"
+    "           too, and a note on standard error names those keys\n"
     "  --help   print this help\n"
     "\n"
     "Exit status: 0 when the code was printed, 1 when FILE cannot be read,\n"
@@ -81,9 +83,12 @@ int ShareCommand(int argc, char** argv) {
   if (args.json) return UsageError("share", "unknown option --json", kShareUsage);
   const std::optional<std::string> bytes = ReadWholeFile("share", args.path, kConfigFile);
   if (!bytes) return kExitFailure;
-  const std::string code = EncodeSettings(ReadSettings(*bytes));
-  std::string out = code + "\n";
-  if (words) out += VerificationWords(code) + "\n";
+  const SettingsState state = ReadSettings(*bytes);
+  std::string out = EncodeSettings(state) + "\n";
+  if (words) {
+    out += VerificationWords(state) + "\n";
+    std::fprintf(stderr, "harlequinox share: note: %s\n", WordsCoverage().c_str());
+  }
   return WriteReport("share", out) ? kExitOk : kExitFailure;
 }
 
