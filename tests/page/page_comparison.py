@@ -27,6 +27,7 @@ import os
 import random
 import re
 
+import page_harness
 from page_harness import By, Keys, tool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,7 +46,10 @@ def tool_json(*args):
     """The tool's --json answer with every text as its bytes (one character
     per byte): the tool writes UTF-8 as it is and other bytes as \\u00XX."""
     run = tool(*args, ok=False)
-    return json.loads(run.stdout.decode("latin-1")), run
+    try:
+        return json.loads(run.stdout.decode("latin-1")), run
+    except ValueError:
+        raise AssertionError("harlequinox %s gave no JSON: %s" % (" ".join(args), run.stderr.decode()))
 
 
 def blanks(text):
@@ -321,7 +325,7 @@ class Runner:
     def run(self, steps):
         """Runs steps on a fresh page; raises Mismatch at the first step
         whose check fails, with the step's number in .step."""
-        self.case.load_page(self.case_page())
+        self.case.load_page(page_harness.PAGE)
         self.driver.execute_script(CAPTURE)
         self.opened = None  # the warnings of the file opened, while it is in view
         self.before = self.snapshot()
@@ -332,10 +336,6 @@ class Runner:
             except Mismatch as m:
                 m.step = number
                 raise
-
-    def case_page(self):
-        import page_harness
-        return page_harness.PAGE
 
     def snapshot(self):
         return self.driver.execute_script(SNAPSHOT)
@@ -596,7 +596,7 @@ class AgreesWithTool:
         self.runner = Runner(self)
 
     def drawer(self, seed):
-        default_path = os.path.join(os.path.dirname(self.page()), "config.cfg")
+        default_path = os.path.join(os.path.dirname(page_harness.PAGE), "config.cfg")
         with open(default_path, "rb") as f:
             default_file = f.read()
         settings = tool_json("config", default_path, "--json")[0]["settings"]
@@ -607,12 +607,7 @@ class AgreesWithTool:
             return out;""")
         return Drawer(random.Random(seed), settings, default_file, ranges)
 
-    def page(self):
-        import page_harness
-        return page_harness.PAGE
-
     def failure_folder(self):
-        import page_harness
         folder = os.path.join(os.path.dirname(os.path.abspath(page_harness.SCREENSHOTS)),
                               "comparison-failures")
         os.makedirs(folder, exist_ok=True)
@@ -649,7 +644,8 @@ class AgreesWithTool:
                                          not os.environ.get("HQX_PAGE_SHRINK_KNOWN")):
                     known[name] = known.get(name, 0) + 1
                     continue
-                small = shrink(lambda c: self.fails(c, m.check, name), steps[:m.step + 1])
+                check = m.check
+                small = shrink(lambda c: self.fails(c, check, name), steps[:m.step + 1])
                 try:
                     self.runner.run(small)
                     small_error = m
