@@ -258,19 +258,27 @@ class SettingsPage(harness.PageCase):
 
     def test_a_page_whose_rules_fail_to_start_fails_with_the_browsers_log(self):
         damaged = harness.damaged_page(harness.PAGE, os.path.join(self.folder, "damaged.html"))
+        self.log.extend(self.driver.browser_log())
+        mark = len(self.log)
         printed = set(harness.PageCase.logs_printed)
-        harness.PageCase.logs_printed.discard(self.driver.name)
+        harness.PageCase.logs_printed.clear()
         try:
             with self.assertRaises(AssertionError) as failure:
                 self.load_page(damaged)
+            # A second failure does not print the same entries again.
+            with self.assertRaises(AssertionError) as again:
+                self.load_page(damaged)
         finally:
-            harness.PageCase.logs_printed = printed
+            harness.PageCase.logs_printed.clear()
+            harness.PageCase.logs_printed.update(printed)
             # The damaged page's errors are this case's, not the page's.
-            del self.log[self.load_log_start:]
+            self.log.extend(self.driver.browser_log())
+            del self.log[mark:]
         message = str(failure.exception)
         self.assertIn("the page did not start", message)
         self.assertIn("the browser's log:", message)
         self.assertIn("CompileError", message.split("the browser's log:")[1])
+        self.assertIn("as printed with an earlier failure", str(again.exception))
 
     def test_without_the_folder_picker_the_folder_button_stays_hidden(self):
         has_picker, hidden = self.driver.execute_script(
