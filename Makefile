@@ -28,7 +28,7 @@ PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-de
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page
 
-.PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
+.PHONY: all dist test clean packages host32 asan tool windows page page-screenshot page-soak \
   test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
   fuzz-handlers
 
@@ -187,6 +187,19 @@ test-page: build/npm/.installed
 	HQX_NODE_MODULES=build/npm/node_modules $(NPM_NO_DOWNLOAD) /usr/bin/python3 \
 	  tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
 	  build/tool/harlequinox build/page/settings-page.png $(PAGE_FLAGS)
+
+# The page against the tool on drawn files and edits, at length: STEPS steps
+# in each browser from SEED (a new one each run unless given; the run
+# prints it). A failing case lands, shrunk, in build/page/comparison-failures
+# (of a known fault, its first case).
+STEPS := 10000
+SEED := $(shell date +%s)
+page-soak: build/npm/.installed
+	HQX_PAGE_STEPS=$(STEPS) HQX_PAGE_SEED=$(SEED) HQX_PAGE_SHRINK_KNOWN=1 \
+	  HQX_NODE_MODULES=build/npm/node_modules \
+	  $(NPM_NO_DOWNLOAD) /usr/bin/python3 tests/page/settings_page_test.py \
+	  dist/windows/harlequinox/settings.html build/tool/harlequinox build/page/settings-page.png \
+	  -k test_drawn $(PAGE_FLAGS)
 
 page-screenshot: dist
 	$(MAKE) --no-print-directory test-page

@@ -13,7 +13,9 @@ valgrind --tool=callgrind --toggle-collect='RunLoadSequence*' \
   --callgrind-out-file="$work/out" "$binary" >/dev/null 2>"$work/log" \
   || { cat "$work/log" >&2; exit 1; }
 instructions=$(sed -n 's/^summary: *//p' "$work/out")
-changes=$("$binary")
+set -- $("$binary")
+changes=$1
+flushes=$2
 
 heap() {
   valgrind --tool=memcheck "$@" 2>&1 >/dev/null \
@@ -23,4 +25,4 @@ heap() {
 set -- $(heap "$binary" --prepare-only) $(heap "$binary")
 echo "start-up: $instructions instructions (goal: at most 1000000)"
 echo "start-up heap: $(($4 - $2)) bytes in $(($3 - $1)) allocations"
-echo "start-up: $changes page protection changes"
+echo "start-up: $changes page protection changes, $flushes instruction cache flushes"

@@ -3,7 +3,8 @@
 // (--toggle-collect=RunLoadSequence* counts the start-up alone) and for the heap summary of
 // memcheck. With
 // "--prepare-only" it stops before the start-up: the baseline of heap use.
-// It prints the number of page protection changes the start-up made.
+// It prints the number of page protection changes the start-up made and the
+// number of instruction cache flushes.
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   bench::PlaceBenchCutsceneFile();
   if (argc > 1 && std::strcmp(argv[1], "--prepare-only") == 0) return 0;
   const int changes_before = shim::ProtectionChanges();
+  const size_t flushes_before = shim::FlushedInstructions().size();
   RunLoadSequence();
-  std::printf("%d\n", shim::ProtectionChanges() - changes_before);
+  std::printf("%d %zu\n", shim::ProtectionChanges() - changes_before,
+              shim::FlushedInstructions().size() - flushes_before);
   return 0;
 }

@@ -52,9 +52,13 @@ target_link_libraries(hqx_substitute_host PUBLIC hqx_plugin gtest gmock)
 include(GoogleTest)
 file(GLOB HQX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 add_executable(host_tests ${HQX_TEST_SOURCES})
-target_link_libraries(host_tests PRIVATE hqx_substitute_host gmock gtest_main)
-# Every test in its own process: the plug-in's state is process-wide.
+target_link_libraries(host_tests PRIVATE hqx_substitute_host gmock gtest)
+# Every test in its own process: the plug-in's state is process-wide (a
+# direct run of host_tests starts one process per test itself).
 gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
+# A maintainer's direct run of several tests at once.
+add_test(NAME host_tests_direct_run COMMAND host_tests --gtest_filter=Patching.*:StartUp.*)
+set_tests_properties(host_tests_direct_run PROPERTIES LABELS host)
 
 file(GLOB HQX_UNIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 if(HQX_UNIT_SOURCES)
@@ -65,3 +69,17 @@ endif()
 include(cmake/bench.cmake)
 include(cmake/fuzz_replay.cmake)
 include(cmake/handler_fuzz.cmake)
+
+# An installer cannot patch an instruction that no site table lists: each
+# case of tests/compile/unlisted_sites.cpp must fail to build, and its case 0
+# (the listed way) must build, so that the others fail for their own reason.
+set(HQX_COMPILE_CHECK ${CMAKE_CXX_COMPILER} -m32 -std=c++20 -fsyntax-only -Wall -Wextra -Werror
+  -I${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/compile/unlisted_sites.cpp)
+add_test(NAME unlisted_sites_listed_way_builds COMMAND ${HQX_COMPILE_CHECK} -DUNLISTED_CASE=0)
+foreach(case RANGE 1 8)
+  add_test(NAME unlisted_sites_case_${case}_does_not_build
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/compile/refused.sh ${HQX_COMPILE_CHECK}
+      -DUNLISTED_CASE=${case})
+  set_tests_properties(unlisted_sites_case_${case}_does_not_build PROPERTIES LABELS host)
+endforeach()
+set_tests_properties(unlisted_sites_listed_way_builds PROPERTIES LABELS host)

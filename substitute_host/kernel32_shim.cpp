@@ -33,6 +33,11 @@ std::vector<shim::WritableRange> Opened = [] {
   ranges.reserve(4096);
   return ranges;
 }();
+std::vector<shim::WritableRange> Flushed = [] {
+  std::vector<shim::WritableRange> ranges;
+  ranges.reserve(4096);
+  return ranges;
+}();
 uintptr_t ModuleBase = 0x400000;
 std::string ModulePath = "/nonexistent/game.exe";
 bool ModulePathFails = false;
@@ -79,6 +84,7 @@ void FailProtectionChangesAt(uintptr_t address) { PageFails[PageIndex(address)] 
 int ProtectionChanges() { return Changes; }
 int ProtectionQueries() { return Queries; }
 const std::vector<WritableRange>& OpenedForWriting() { return Opened; }
+const std::vector<WritableRange>& FlushedInstructions() { return Flushed; }
 void SetModuleBase(uintptr_t base) { ModuleBase = base; }
 void SetModulePath(const std::string& path, bool fails) {
   ModulePath = path;
@@ -104,6 +110,12 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
   Apply(begin, (end + kPage - 1) & ~(kPage - 1), protection);
   ++Changes;
   return true;
+}
+
+void FlushInstructionCache(const void* address, size_t size) {
+  // The x86 processors the host runs on keep their instruction caches
+  // coherent with writes; the record is what tests check.
+  Flushed.push_back({reinterpret_cast<uintptr_t>(address), size});
 }
 
 bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end) {

@@ -32,6 +32,8 @@ struct WritableRange {
   size_t size;
 };
 const std::vector<WritableRange>& OpenedForWriting();
+// Every range FlushInstructionCache was asked to flush, in order.
+const std::vector<WritableRange>& FlushedInstructions();
 
 // What GetModuleHandleA(nullptr) returns.
 void SetModuleBase(uintptr_t base);

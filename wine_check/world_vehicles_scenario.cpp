@@ -34,7 +34,7 @@ constexpr uint32_t kResult = 0x5A7E0021;
 
 // The tables of these randomizers.
 constexpr std::span<const HostCallSite> kTables[] = {kRcCallSites, kParkedCallSites,
-                                                     kTrafficCallSites};
+                                                     kTrafficCallSites, kRcCharacterCallSites};
 
 // What the fakes saw.
 std::vector<uint32_t> Seen;

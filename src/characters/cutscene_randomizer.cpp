@@ -83,7 +83,6 @@ bool LoadCutsceneModels() {
 
 void InstallCutsceneRandomizer() {
   if (!CutsceneConfig.CutsceneRandomizer && !PedConfig.PedRandomizer) return;
-  RedirectCall(ListedSite(kCharacterCallSites, kSpecialModelSites[0]), SpecialModelCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kSpecialModelSites[1]), SpecialModelCall);
+  RedirectCall(ListedSites(kCharacterCallSites, kSpecialModelSites), SpecialModelCall);
   CutsceneModelsLoaded = LoadCutsceneModels();
 }

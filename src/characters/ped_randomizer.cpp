@@ -113,28 +113,13 @@ void InstallPedRandomizer() {
   if (PedConfig.PedRandomizer) {
     BuildPedSpecialCandidates(PedConfig.IncludePlayerModels);
     if (PedConfig.RandomizeGenericPeds) {
-      RedirectCall(ListedSite(kCharacterCallSites, kModelRequestSites[0]), ModelRequestCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kModelRequestSites[1]), ModelRequestCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[0]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[1]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[2]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[3]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[4]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[5]), CivilianCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCivilianSites[6]), CivilianCall);
+      RedirectCall(ListedSites(kCharacterCallSites, kModelRequestSites), ModelRequestCall);
+      RedirectCall(ListedSites(kCharacterCallSites, kCivilianSites), CivilianCall);
     }
     if (PedConfig.RandomizeCopPeds) {
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[0]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[1]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[2]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[3]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[4]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[5]), CopCall);
-      RedirectCall(ListedSite(kCharacterCallSites, kCopSites[6]), CopCall);
+      RedirectCall(ListedSites(kCharacterCallSites, kCopSites), CopCall);
     }
   }
   // Always, whatever the keys say.
-  RedirectCall(ListedSite(kCharacterCallSites, kCivilianFixSites[0]), CivilianFixCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kCivilianFixSites[1]), CivilianFixCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kCivilianFixSites[2]), CivilianFixCall);
+  RedirectCall(ListedSites(kCharacterCallSites, kCivilianFixSites), CivilianFixCall);
 }

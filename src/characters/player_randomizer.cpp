@@ -90,10 +90,7 @@ void InstallPlayerRandomizer() {
   if (!PlayerConfig.PlayerRandomizer) return;
   BuildPlayerCandidates(PlayerConfig.RandomizePlayerOutfits, PlayerConfig.IncludeSpecialModels);
   if (PlayerCandidates.empty()) return;
-  RedirectCall(ListedSite(kCharacterCallSites, kOutfitSites[0]), PlayerOutfitCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kOutfitSites[1]), PlayerOutfitCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kOutfitSites[2]), PlayerOutfitCall);
-  RedirectCall(ListedSite(kCharacterCallSites, kOutfitSites[3]), PlayerOutfitCall);
+  RedirectCall(ListedSites(kCharacterCallSites, kOutfitSites), PlayerOutfitCall);
   RedirectCall(ListedSite(kCharacterCallSites, kConditionSite), ConditionResultCall);
   if (PlayerConfig.RandomizeOnFades)
     RedirectCall(ListedSite(kCharacterCallSites, kFadeSite), FadeCall);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "frame/host_sites.h"
 
@@ -37,14 +38,8 @@ inline constexpr HostCallSite kColourCallSites[] = {
     // The laser scope's dot.
     {0x5CCB84, 0x5427A0},
 };
-static_assert(sizeof kColourCallSites / sizeof kColourCallSites[0] == 21);
+static_assert(std::size(kColourCallSites) == 21);
 
 // Entries of the host routines replaced whole: vehicle colour choice, the
 // display's colour builder.
 inline constexpr uint32_t kColourOtherPatches[] = {0x579190, 0x541570};
-
-// `entry`, when kColourOtherPatches lists it; otherwise the build fails.
-consteval uint32_t ListedColourRoutine(uint32_t entry) {
-  if (!Lists(kColourOtherPatches, entry)) throw "the routine entry is missing from its table";
-  return entry;
-}

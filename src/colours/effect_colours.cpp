@@ -138,26 +138,14 @@ void InstallEffectColours() {
     Reserve(ColourTable, KeyedColours::kSumKeys + kReservedLightIdentifiers);
   if (c.RandomizeMarkerColours) {
     RedirectCall(ListedSite(kColourCallSites, kMarkerSite), MarkerColourCall);
-    RedirectCall(ListedSite(kColourCallSites, kMarkerGlowSites[0]), ScopeGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kMarkerGlowSites[1]), ScopeGlowCall);
+    RedirectCall(ListedSites(kColourCallSites, kMarkerGlowSites), ScopeGlowCall);
   }
   if (c.RandomizePickupColours) {
     Reserve(FirstSeenColourTable, kReservedLightIdentifiers);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[0]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[1]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[2]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[3]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[4]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[5]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[6]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[7]), PickupGlowCall);
-    RedirectCall(ListedSite(kColourCallSites, kPickupGlowSites[8]), PickupGlowCall);
+    RedirectCall(ListedSites(kColourCallSites, kPickupGlowSites), PickupGlowCall);
   }
   if (c.RandomizeExplosionColours) {
-    RedirectCall(ListedSite(kColourCallSites, kExplosionLightSites[0]), ExplosionLightCall);
-    RedirectCall(ListedSite(kColourCallSites, kExplosionLightSites[1]), ExplosionLightCall);
-    RedirectCall(ListedSite(kColourCallSites, kExplosionLightSites[2]), ExplosionLightCall);
-    RedirectCall(ListedSite(kColourCallSites, kExplosionLightSites[3]), ExplosionLightCall);
+    RedirectCall(ListedSites(kColourCallSites, kExplosionLightSites), ExplosionLightCall);
   }
   if (c.RandomizeLazerScopeColour)
     RedirectCall(ListedSite(kColourCallSites, kLazerScopeSite), ScopeGlowCall);

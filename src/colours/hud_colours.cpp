@@ -93,7 +93,6 @@ void InstallHudColours() {
   } catch (...) {
     // The table grows at game time instead.
   }
-  RedirectJump(ListedColourRoutine(host::kBuildColour), HudColourRoutine);
-  RedirectCall(ListedSite(kColourCallSites, kDisplayColourSites[0]), HudColourCall);
-  RedirectCall(ListedSite(kColourCallSites, kDisplayColourSites[1]), HudColourCall);
+  RedirectJump(ListedSite(kColourOtherPatches, host::kBuildColour), HudColourRoutine);
+  RedirectCall(ListedSites(kColourCallSites, kDisplayColourSites), HudColourCall);
 }

@@ -55,7 +55,7 @@ uint32_t HOST_MEMBER ScriptColourArgsCall(void* script, uint32_t a, uint32_t b) 
 
 void InstallVehicleColours() {
   if (!ColourConfig.RandomizeVehicleColours) return;
-  RedirectJump(ListedColourRoutine(host::kChooseVehicleColours), VehicleColourChoice);
+  RedirectJump(ListedSite(kColourOtherPatches, host::kChooseVehicleColours), VehicleColourChoice);
   RedirectCall(ListedSite(kColourCallSites, kPaletteLoadSite), PaletteLoadCall);
   RedirectCall(ListedSite(kColourCallSites, kRepaintArgumentsSite), ScriptColourArgsCall);
 }

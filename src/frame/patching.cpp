@@ -31,6 +31,7 @@ void ProtectedWrite(uintptr_t p, const void* bytes, size_t n) {
   std::memcpy(target, bytes, n);
   uint32_t ignored = 0;
   kernel32::VirtualProtect(target, n, previous, &ignored);
+  kernel32::FlushInstructionCache(target, n);
 }
 
 // The writes of one run of pages [begin, end), which all share one
@@ -48,6 +49,7 @@ void WriteRun(uintptr_t begin, uintptr_t end, std::span<const PendingWrite> writ
     std::memcpy(reinterpret_cast<void*>(w.address), w.bytes, w.size);
   uint32_t ignored = 0;
   kernel32::VirtualProtect(run, end - begin, previous, &ignored);
+  kernel32::FlushInstructionCache(run, end - begin);
 }
 
 // A write across the end of a run of pages that share a protection (it
@@ -66,18 +68,43 @@ void WriteAcross(uintptr_t boundary, const PendingWrite& w) {
   if (kernel32::VirtualProtect(high, kPage, kernel32::kPageExecuteReadWrite, &high_previous)) {
     std::memcpy(reinterpret_cast<void*>(w.address), w.bytes, w.size);
     kernel32::VirtualProtect(high, kPage, high_previous, &ignored);
+    kernel32::FlushInstructionCache(reinterpret_cast<void*>(w.address), w.size);
   }
   kernel32::VirtualProtect(low, low_size, low_previous, &ignored);
 }
 
+// True when two of the writes (sorted by address) overlap at different
+// addresses: then address order is not arrival order where they overlap.
+bool OverlapAtDifferentAddresses(std::span<const PendingWrite> writes) {
+  uintptr_t below_end = 0;  // the furthest end of the writes at lower addresses
+  uintptr_t here_end = 0;   // the furthest end of the writes at this address
+  for (size_t i = 0; i < writes.size(); ++i) {
+    if (i == 0 || writes[i].address != writes[i - 1].address) {
+      below_end = std::max(below_end, here_end);
+      here_end = 0;
+    }
+    if (writes[i].address < below_end) return true;
+    here_end = std::max(here_end, writes[i].address + writes[i].size);
+  }
+  return false;
+}
+
 // Makes the gathered writes in address order (writes to one address in the
-// order they came) and empties the room.
+// order they came) and empties the room. Writes that overlap at different
+// addresses are made one at a time in the order they came instead, since
+// address order would let an earlier write win.
 void MakeGatheredWrites() {
   std::span<PendingWrite> writes = Room.first(Gathered);
   Gathered = 0;
   std::sort(writes.begin(), writes.end(), [](const PendingWrite& a, const PendingWrite& b) {
     return a.address != b.address ? a.address < b.address : a.order < b.order;
   });
+  if (OverlapAtDifferentAddresses(writes)) {
+    std::sort(writes.begin(), writes.end(),
+              [](const PendingWrite& a, const PendingWrite& b) { return a.order < b.order; });
+    for (const PendingWrite& w : writes) ProtectedWrite(w.address, w.bytes, w.size);
+    return;
+  }
   // The pages from region_begin to region_end share one protection, as the
   // system last told; the runs come in address order, so one answer serves
   // every run inside it.
@@ -141,8 +168,7 @@ void Write(uintptr_t p, const uint8_t* bytes, size_t n) {
 
 // The whole five-byte instruction in one write: no moment at which the
 // opcode is new but its target is not.
-void WriteRelative(uint32_t site, uint8_t opcode, uintptr_t destination) {
-  const uintptr_t p = HostAddress(site);
+void WriteRelative(uintptr_t p, uint8_t opcode, uintptr_t destination) {
   const uint32_t displacement = static_cast<uint32_t>(destination) - static_cast<uint32_t>(p + 5);
   const uint8_t instruction[5] = {
       opcode, static_cast<uint8_t>(displacement), static_cast<uint8_t>(displacement >> 8),
@@ -169,12 +195,20 @@ uintptr_t HostAddress(uint32_t a) {
   return CachedModuleBase + (static_cast<uintptr_t>(a) - kHostPreferredBase);
 }
 
-void RedirectCall(uint32_t site, uintptr_t handler) { WriteRelative(site, 0xE8, handler); }
+void RedirectCall(ListedSite site, uintptr_t handler) {
+  WriteRelative(HostAddress(site.address()), 0xE8, handler);
+}
 
-void RedirectJump(uint32_t site, uintptr_t handler) { WriteRelative(site, 0xE9, handler); }
+void RedirectCall(ListedSites sites, uintptr_t handler) {
+  for (const HostCallSite& row : sites.rows()) WriteRelative(HostAddress(row.site), 0xE8, handler);
+}
 
-void PatchHostBytes(uint32_t site, const uint8_t* bytes, size_t n) {
-  Write(HostAddress(site), bytes, n);
+void RedirectJump(ListedSite site, uintptr_t handler) {
+  WriteRelative(HostAddress(site.address()), 0xE9, handler);
+}
+
+void PatchHostBytes(ListedSite site, const uint8_t* bytes, size_t n) {
+  Write(HostAddress(site.address()), bytes, n);
 }
 
 bool HostSiteHoldsCall(uint32_t site) {

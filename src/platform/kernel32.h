@@ -1,4 +1,4 @@
-// The four operating-system services the plug-in needs. The product build
+// The five operating-system services the plug-in needs. The product build
 // takes them from kernel32; the substitute host provides its own versions.
 // Nothing else in the plug-in talks to the operating system about memory
 // protection or modules, and only the patching primitives change protection.
@@ -15,6 +15,10 @@ constexpr uint32_t kPageExecuteReadWrite = 0x40;
 // VirtualProtect: true when the protection of [address, address + size) was
 // changed; `previous` then holds the protection of its first page.
 bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* previous);
+
+// FlushInstructionCache for the current process: the processor runs the
+// bytes just written to [address, address + size), not older ones it held.
+void FlushInstructionCache(const void* address, size_t size);
 
 // VirtualQuery: true when the page that holds `address` is committed;
 // `protection` then holds its protection and `region_end` the end of the run

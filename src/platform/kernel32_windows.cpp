@@ -71,6 +71,10 @@ bool VirtualProtect(void* address, size_t size, uint32_t protection, uint32_t* p
   return true;
 }
 
+void FlushInstructionCache(const void* address, size_t size) {
+  ::FlushInstructionCache(::GetCurrentProcess(), address, size);
+}
+
 bool QueryProtection(const void* address, uint32_t* protection, uintptr_t* region_end) {
   MEMORY_BASIC_INFORMATION info{};
   if (::VirtualQuery(address, &info, sizeof info) != sizeof info) return false;

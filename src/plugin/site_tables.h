@@ -3,6 +3,7 @@
 // the substitute host and the Wine check lay them out from the same tables.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,10 @@
 // Each subsystem's CALL sites, in the order of the wiring table.
 inline constexpr std::span<const HostCallSite> kCallSiteTables[] = {
     kScriptVehicleCallSites,
-    kRcCallSites,       // RC toys
-    kParkedCallSites,   // parked vehicles
-    kTrafficCallSites,  // traffic, police cars, roadblocks, RC characters
+    kRcCallSites,           // RC toys
+    kParkedCallSites,       // parked vehicles
+    kTrafficCallSites,      // traffic, police cars, roadblocks
+    kRcCharacterCallSites,  // characters kept out of RC vehicles
     kWeaponCallSites,
     kColourCallSites,
     kVoiceCallSites,
@@ -56,15 +58,17 @@ inline constexpr std::span<const uint32_t> kOtherPatchTables[] = {
 };
 
 // The CALL sites patched whatever the configuration says: the script
-// vehicles' and traffic's always-on fixes and the civilian model fix.
+// vehicles' and traffic's always-on fixes, the RC characters and the
+// civilian model fix.
 inline constexpr auto kAlwaysPatchedSites = [] {
   constexpr std::span<const HostCallSite> kTails[] = {
       std::span(kScriptVehicleCallSites).subspan(kFirstAlwaysScriptVehicleSite),
       std::span(kTrafficCallSites).subspan(kFirstAlwaysTrafficSite),
+      kRcCharacterCallSites,
   };
   std::array<uint32_t, std::size(kScriptVehicleCallSites) - kFirstAlwaysScriptVehicleSite +
                            std::size(kTrafficCallSites) - kFirstAlwaysTrafficSite +
-                           std::size(kCivilianFixSites)>
+                           std::size(kRcCharacterCallSites) + std::size(kCivilianFixSites)>
       sites{};
   size_t n = 0;
   for (std::span<const HostCallSite> tail : kTails)
@@ -95,13 +99,33 @@ inline constexpr std::array<HostCallSite, kListedCallSiteCount> kListedCallSites
   return all;
 }();
 
-// A site listed twice would be redirected by two features, one silently
-// undoing the other.
-static_assert(
-    [] {
-      for (size_t i = 0; i < kListedCallSiteCount; ++i)
-        for (size_t j = i + 1; j < kListedCallSiteCount; ++j)
-          if (kListedCallSites[i].site == kListedCallSites[j].site) return false;
-      return true;
-    }(),
-    "a CALL site is listed twice");
+// Every listed instruction's address, CALL sites and other patches, in
+// address order.
+inline constexpr std::array<uint32_t, kListedInstructionCount> kListedInstructions = [] {
+  std::array<uint32_t, kListedInstructionCount> all{};
+  size_t n = 0;
+  for (const HostCallSite& s : kListedCallSites) all[n++] = s.site;
+  for (std::span<const uint32_t> table : kOtherPatchTables)
+    for (uint32_t a : table) all[n++] = a;
+  std::sort(all.begin(), all.end());
+  return all;
+}();
+
+// The most bytes an installer writes at a listed instruction (a CALL or JMP
+// rel32, five NOPs); a byte patch writes fewer but is given as much room.
+inline constexpr uint32_t kListedInstructionBytes = 5;
+
+// True when each of `addresses` (in address order) lies at least
+// kListedInstructionBytes after the one before: no two instructions overlap
+// and none is listed twice.
+constexpr bool InstructionsApart(std::span<const uint32_t> addresses) {
+  for (size_t i = 1; i < addresses.size(); ++i)
+    if (addresses[i] - addresses[i - 1] < kListedInstructionBytes) return false;
+  return true;
+}
+
+// Two listed instructions that overlap would be written by two features, one
+// silently undoing the other or leaving a CALL to a wrong target; a site
+// listed twice is the same fault.
+static_assert(InstructionsApart(kListedInstructions),
+              "two listed instructions overlap, or one is listed twice");

@@ -51,6 +51,7 @@ void PluginStartUp() {
   InstallRcVehicles();
   InstallParkedVehicles();
   InstallTrafficRandomizer();
+  InstallRcCharacters();
   InstallWeaponRandomizer();
   InstallVehicleColours();
   InstallHudColours();

@@ -8,10 +8,8 @@
 #include "frame/settings.h"
 #include "replays/replay_sites.h"
 
-static_assert(Lists(kReplayOtherPatches, kReplayInstruction));
-
 void InstallReplaySwitch() {
   if (!GeneralConfig.DisableReplays) return;
   static constexpr uint8_t kNops[5] = {0x90, 0x90, 0x90, 0x90, 0x90};
-  PatchHostBytes(kReplayInstruction, kNops, sizeof kNops);
+  PatchHostBytes(ListedSite(kReplayOtherPatches, kReplayInstruction), kNops, sizeof kNops);
 }

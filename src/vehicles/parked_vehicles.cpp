@@ -68,6 +68,5 @@ void* HOST_MEMBER ParkedConstructCall(void* object, int32_t requested, uint32_t 
 void InstallParkedVehicles() {
   if (!ParkedVehicleConfig.ParkedVehiclesRandomizer) return;
   RedirectCall(ListedSite(kParkedCallSites, kGeneratorSite), ParkedGeneratorCall);
-  RedirectCall(ListedSite(kParkedCallSites, kConstructSites[0]), ParkedConstructCall);
-  RedirectCall(ListedSite(kParkedCallSites, kConstructSites[1]), ParkedConstructCall);
+  RedirectCall(ListedSites(kParkedCallSites, kConstructSites), ParkedConstructCall);
 }

@@ -133,21 +133,13 @@ uint32_t HOST_MEMBER RCEnterCall(void* ped, void* vehicle, uint32_t flag) {
 
 void InstallRcVehicles() {
   if (!RCVehicleConfig.RandomizeRCVehicles) return;
-  RedirectCall(ListedSite(kRcCallSites, kCreateSites[0]), RCCreateCall);
-  RedirectCall(ListedSite(kRcCallSites, kCreateSites[1]), RCCreateCall);
+  RedirectCall(ListedSites(kRcCallSites, kCreateSites), RCCreateCall);
   if (!PatternTableBuilt()) BuildPatternTable();
 }
 
-// The always-on character sites, in the traffic installer's order.
-void InstallRcCharacterSites() {
-  RedirectCall(ListedSite(kTrafficCallSites, kLeaveSite), RCLeaveCall);
-  RedirectCall(ListedSite(kTrafficCallSites, kDriverSite), RCDriverCall);
-  RedirectCall(ListedSite(kTrafficCallSites, kStateSites[0]), RCStateCall);
-  RedirectCall(ListedSite(kTrafficCallSites, kStateSites[1]), RCStateCall);
-}
-
-void InstallRcEnterSites() {
-  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[0]), RCEnterCall);
-  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[1]), RCEnterCall);
-  RedirectCall(ListedSite(kTrafficCallSites, kEnterSites[2]), RCEnterCall);
+void InstallRcCharacters() {
+  RedirectCall(ListedSite(kRcCharacterCallSites, kLeaveSite), RCLeaveCall);
+  RedirectCall(ListedSite(kRcCharacterCallSites, kDriverSite), RCDriverCall);
+  RedirectCall(ListedSites(kRcCharacterCallSites, kStateSites), RCStateCall);
+  RedirectCall(ListedSites(kRcCharacterCallSites, kEnterSites), RCEnterCall);
 }

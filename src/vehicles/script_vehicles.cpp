@@ -274,12 +274,11 @@ void InstallScriptVehicles() {
     RedirectCall(ListedSite(kScriptVehicleCallSites, kHait2PositionSite), Hait2PositionCall);
     RedirectCall(ListedSite(kScriptVehicleCallSites, kObjectGuardSite), ObjectGuardCall);
     static constexpr uint8_t kOne[1] = {1};
-    static_assert(Lists(kScriptVehicleOtherPatches, host::kVehicleFlagByte));
-    PatchHostBytes(host::kVehicleFlagByte, kOne, sizeof kOne);
+    PatchHostBytes(ListedSite(kScriptVehicleOtherPatches, host::kVehicleFlagByte), kOne,
+                   sizeof kOne);
     if (!PatternTableBuilt()) BuildPatternTable();
     ListenForAttemptEnd(ForgetBike1Vehicles);
   }
   RedirectCall(ListedSite(kScriptVehicleCallSites, kConditionFlagSite), ConditionFlagCall);
-  for (size_t i = kFirstGridSite; i < std::size(kScriptVehicleCallSites); ++i)
-    RedirectCall(kScriptVehicleCallSites[i].site, GridGuardCall);
+  RedirectCall(ListedSites(kScriptVehicleCallSites, kFirstGridSite), GridGuardCall);
 }

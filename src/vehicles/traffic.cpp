@@ -36,11 +36,6 @@ constexpr uint32_t kPoliceSetUpSites[] = {0x6334CE, 0x63368A, 0x6337CB, 0x633AFB
                                           0x633C11, 0x633D4A, 0x633E60};  // plain (vehicle)
 constexpr uint32_t kRoadblockSite = 0x443924;  // member on the memory (model, creator)
 constexpr uint32_t kNullGuardSite = 0x53D2C1;  // member on an object
-static_assert([] {
-  for (uint32_t s : kPoliceSetUpSites)
-    if (!Lists(kTrafficCallSites, s)) return false;
-  return true;
-}());
 
 constexpr int32_t kNoModel = -1;
 
@@ -173,8 +168,7 @@ void InstallTrafficRandomizer() {
   const TrafficSettings& t = TrafficConfig;
   if (t.TrafficRandomizer) {
     RedirectCall(ListedSite(kTrafficCallSites, kChoiceSite), TrafficModelChoice);
-    RedirectCall(ListedSite(kTrafficCallSites, kChoiceBSites[0]), TrafficModelChoiceB);
-    RedirectCall(ListedSite(kTrafficCallSites, kChoiceBSites[1]), TrafficModelChoiceB);
+    RedirectCall(ListedSites(kTrafficCallSites, kChoiceBSites), TrafficModelChoiceB);
     RedirectCall(ListedSite(kTrafficCallSites, kStreamSite), TrafficStreamChoice);
     RedirectCall(ListedSite(kTrafficCallSites, kConstructSite), TrafficConstructCall);
     RedirectCall(ListedSite(kTrafficCallSites, kCrewSite), VehicleCrewCall);
@@ -183,12 +177,10 @@ void InstallTrafficRandomizer() {
     RedirectCall(ListedSite(kTrafficCallSites, kPlacementSite), VehiclePlacementCall);
     if (t.RandomizeScriptedCopCars) {
       RedirectCall(ListedSite(kTrafficCallSites, kCopCarSite), CopCarConstructCall);
-      for (uint32_t site : kPoliceSetUpSites) RedirectCall(site, PoliceModelCall);
+      RedirectCall(ListedSites(kTrafficCallSites, kPoliceSetUpSites), PoliceModelCall);
     }
     if (t.RandomizeRoadblocks)
       RedirectCall(ListedSite(kTrafficCallSites, kRoadblockSite), CopCarConstructCall);
   }
-  InstallRcCharacterSites();
   RedirectCall(ListedSite(kTrafficCallSites, kNullGuardSite), NullGuardCall);
-  InstallRcEnterSites();
 }

@@ -21,9 +21,8 @@ inline constexpr HostCallSite kParkedCallSites[] = {
     {0x45A78C, world_vehicles::kUnnamedRoutine},  // the same
 };
 
-// Traffic, scripted police cars, roadblocks, and the character sites that
-// keep RC vehicles out of the characters' vehicle logic, in the order the
-// traffic installer redirects them.
+// Traffic, scripted police cars and roadblocks, in the order the traffic
+// installer redirects them.
 inline constexpr HostCallSite kTrafficCallSites[] = {
     // Traffic.
     {0x426FA6, world_vehicles::kUnnamedRoutine},  // a traffic vehicle's model
@@ -46,18 +45,20 @@ inline constexpr HostCallSite kTrafficCallSites[] = {
     {0x633E60, world_vehicles::kPoliceVehicleSetUp},
     // Roadblocks.
     {0x443924, world_vehicles::kUnnamedRoutine},  // the roadblock vehicle's constructor
-    // Characters and their vehicles, always redirected.
-    {0x4D7AD8, world_vehicles::kLeaveVehicleState},
-    {0x4D7AB2, world_vehicles::kDriverState},
-    {0x4D7ACF, world_vehicles::kVehicleState},
-    {0x4D7AC4, world_vehicles::kVehicleState},
+    // Always redirected: a routine that needs an object, guarded.
     {0x53D2C1, world_vehicles::kGuardedRoutine},
-    {0x51DD88, world_vehicles::kEnterVehicle},
-    {0x51DEEA, world_vehicles::kEnterVehicle},
+};
+static_assert(std::size(kTrafficCallSites) == 19);
+
+// Sites patched whatever the configuration: the last row above.
+inline constexpr size_t kFirstAlwaysTrafficSite = 18;
+static_assert(kTrafficCallSites[kFirstAlwaysTrafficSite].site == 0x53D2C1);
+
+// The character sites that keep RC vehicles out of the characters' vehicle
+// logic, always redirected, in the order their installer redirects them.
+inline constexpr HostCallSite kRcCharacterCallSites[] = {
+    {0x4D7AD8, world_vehicles::kLeaveVehicleState}, {0x4D7AB2, world_vehicles::kDriverState},
+    {0x4D7ACF, world_vehicles::kVehicleState},      {0x4D7AC4, world_vehicles::kVehicleState},
+    {0x51DD88, world_vehicles::kEnterVehicle},      {0x51DEEA, world_vehicles::kEnterVehicle},
     {0x51DFD1, world_vehicles::kEnterVehicle},
 };
-static_assert(std::size(kTrafficCallSites) == 26);
-
-// Sites patched whatever the configuration: rows 18 to 25 above.
-inline constexpr size_t kFirstAlwaysTrafficSite = 18;
-static_assert(kTrafficCallSites[kFirstAlwaysTrafficSite].site == 0x4D7AD8);

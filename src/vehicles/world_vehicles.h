@@ -6,11 +6,8 @@ void InstallRcVehicles();
 // Parked-vehicle generators and construction ("ParkedVehiclesRandomizer").
 void InstallParkedVehicles();
 // Traffic, scripted police cars and roadblocks under their keys, and always
-// the character sites that keep RC vehicles out of the characters' vehicle
-// logic.
+// the guard of a routine that needs an object.
 void InstallTrafficRandomizer();
-
-// The RC handlers' character sites, which InstallTrafficRandomizer
-// redirects at their places in its order.
-void InstallRcCharacterSites();
-void InstallRcEnterSites();
+// Always: the character sites that keep RC vehicles out of the characters'
+// vehicle logic.
+void InstallRcCharacters();

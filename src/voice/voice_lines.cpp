@@ -76,7 +76,5 @@ void InstallVoiceLineRandomizer() {
   if (!VoiceLineConfig.VoiceLineRandomizer) return;
   RedirectCall(ListedSite(kVoiceCallSites, kVoiceLineSite), VoiceLineCall);
   if (!VoiceLineConfig.MatchSubtitles) return;
-  RedirectCall(ListedSite(kVoiceCallSites, kSubtitleSites[0]), TextLookupCall);
-  RedirectCall(ListedSite(kVoiceCallSites, kSubtitleSites[1]), TextLookupCall);
-  RedirectCall(ListedSite(kVoiceCallSites, kSubtitleSites[2]), TextLookupCall);
+  RedirectCall(ListedSites(kVoiceCallSites, kSubtitleSites), TextLookupCall);
 }

@@ -80,11 +80,9 @@ void InstallPickupsRandomizer() {
   if (!PickupConfig.PickupsRandomizer) return;
   PickupCandidates = BuildPickupCandidates(PickupConfig);
   if (PickupCandidates.size == 0) return;
-  for (size_t i = 0; i < kPickupCreateSiteCount; ++i)
-    RedirectCall(kPickupCallSites[i].site, PickupCreateCall);
+  RedirectCall(ListedSites(kPickupCallSites, 0, kPickupCreateSiteCount), PickupCreateCall);
   if (PickupConfig.RandomizePedWeaponDrops)
     RedirectCall(ListedSite(kPickupCallSites, kWeaponDropSite), PickupCreateCall);
   if (PickupConfig.MoneyInBriefcase)
-    for (size_t i = kPickupCollectFirstRow; i < std::size(kPickupCallSites); ++i)
-      RedirectCall(kPickupCallSites[i].site, BriefcaseMoneyCall);
+    RedirectCall(ListedSites(kPickupCallSites, kPickupCollectFirstRow), BriefcaseMoneyCall);
 }

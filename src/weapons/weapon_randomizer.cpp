@@ -116,9 +116,7 @@ uint32_t HOST_MEMBER SelectWeaponCall(CPed* ped, int32_t type) {
 
 void InstallWeaponRandomizer() {
   if (!WeaponConfig.WeaponRandomizer) return;
-  for (size_t i = 0; i < kGiveSiteCount; ++i)
-    RedirectCall(kWeaponCallSites[i].site, GiveWeaponCall);
-  for (size_t i = kGiveSiteCount; i < kGiveSiteCount + kSelectSiteCount; ++i)
-    RedirectCall(kWeaponCallSites[i].site, SelectWeaponCall);
+  RedirectCall(ListedSites(kWeaponCallSites, 0, kGiveSiteCount), GiveWeaponCall);
+  RedirectCall(ListedSites(kWeaponCallSites, kGiveSiteCount, kSelectSiteCount), SelectWeaponCall);
   RedirectCall(ListedSite(kWeaponCallSites, kWeaponSwitchSite), WeaponSiteSwitch);
 }

@@ -31,15 +31,10 @@ namespace {
 constexpr int64_t kClock = 1700000000;
 
 std::vector<uint32_t> CreateSites() {
-  std::vector<uint32_t> sites;
-  for (size_t i = 0; i < kPickupCreateSiteCount; ++i) sites.push_back(kPickupCallSites[i].site);
-  return sites;
+  return SitesOf(ListedSites(kPickupCallSites, 0, kPickupCreateSiteCount));
 }
 std::vector<uint32_t> CollectSites() {
-  std::vector<uint32_t> sites;
-  for (size_t i = kPickupCollectFirstRow; i < std::size(kPickupCallSites); ++i)
-    sites.push_back(kPickupCallSites[i].site);
-  return sites;
+  return SitesOf(ListedSites(kPickupCallSites, kPickupCollectFirstRow));
 }
 
 bool Patched(uint32_t site) { return !CallsHost(site); }
@@ -187,8 +182,7 @@ TEST(Pickups, EachSubKeyPatchesItsOwnSites) {
 TEST(Pickups, EveryKindOffPatchesNothingEvenWithDropsAndMoney) {
   StartPlugin({.config = ConfigLines({"PickupsRandomizer = true", "RandomizePedWeaponDrops = true",
                                       "MoneyInBriefcase = true"})});
-  for (const HostCallSite& s : kPickupCallSites)
-    EXPECT_EQ(RelativeTarget(s.site), s.routine) << std::hex << s.site;
+  ExpectNoSitePatched(kPickupCallSites);
   EXPECT_EQ(PickupConfig.PickupsRandomizer, true);
 }
 
@@ -196,8 +190,7 @@ TEST(Pickups, TheFeatureOffPatchesNothing) {
   StartPlugin(
       {.config = ConfigLines({"PickupsRandomizer = false", "EnableWeapons = true",
                               "RandomizePedWeaponDrops = true", "MoneyInBriefcase = true"})});
-  for (const HostCallSite& s : kPickupCallSites)
-    EXPECT_EQ(RelativeTarget(s.site), s.routine) << std::hex << s.site;
+  ExpectNoSitePatched(kPickupCallSites);
 }
 
 TEST(Pickups, ADeadCharactersWeaponIsReplacedAtItsSite) {
@@ -214,10 +207,9 @@ namespace {
 class Briefcase : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartPlugin({.config = AllKindsConfig({"MoneyInBriefcase = true"}), .clock = kClock});
-    SetPlayer(player_, nullptr);
+    StartWithPlayer({.config = AllKindsConfig({"MoneyInBriefcase = true"}), .clock = kClock},
+                    player_);
     PlayerMoney() = 1000;
-    HostCalls().clear();
   }
   uint32_t Collect(uint32_t first, uint32_t site_index = 0) {
     return CallSitePlain(CollectSites()[site_index], {first, 0x55u});
@@ -305,12 +297,6 @@ TEST_F(Briefcase, TheBalanceStopsAtTheLargestValue) {
 
 // Another edition has other code at a pickup site: nothing at all changes.
 TEST(PickupsEdition, ASiteWithoutItsCallLeavesTheWholeExecutableAlone) {
-  const LaunchOptions options{.config = AllKindsConfig({"MoneyInBriefcase = true"})};
-  PrepareHost(options);
-  const uint8_t other_code[5] = {0x90, 0x8B, 0xEC, 0x83, 0xEC};
-  HostWrite(0x441070, other_code, sizeof other_code);
-  const auto* begin = reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin});
-  const std::vector<uint8_t> before(begin, begin + (kCodeEnd - kImageBegin));
-  StartPlugin(options);
-  EXPECT_TRUE(before == std::vector<uint8_t>(begin, begin + (kCodeEnd - kImageBegin)));
+  EXPECT_TRUE(OtherCodeAtLeavesTheCodeAlone(
+      0x441070, {.config = AllKindsConfig({"MoneyInBriefcase = true"})}));
 }

@@ -24,6 +24,7 @@
 #include "substitute_host/site_call.h"
 #include "substitute_host/vehicle_fakes.h"
 #include "tests/common/scripted_outputs.h"
+#include "tests/common/vehicle_model_sets.h"
 #include "tests/host/host_test_support.h"
 #include "vehicles/pattern_table.h"
 #include "vehicles/vehicle_classes.h"
@@ -32,6 +33,7 @@
 
 using namespace substitute;
 using namespace host_test;
+using namespace vehicle_model_sets;
 
 namespace {
 
@@ -51,23 +53,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 uint32_t& Slot(size_t i) { return (&host::Var<uint32_t>(host::kScriptParameters))[i]; }
 int32_t SlotInt(size_t i) { return static_cast<int32_t>(Slot(i)); }
 float SlotFloat(size_t i) { return std::bit_cast<float>(Slot(i)); }
-
-using Models = std::set<int32_t>;
-
-const Models kBikes = {166, 178, 191, 192, 193, 198};
-const Models kBoats = {136, 160, 176, 182, 183, 184, 202, 203, 214, 223};
-const Models kThreePassengers = {148, 156, 167, 217};
-
-Models Of(bool (*test)(int32_t)) {
-  Models s;
-  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
-    if (test(m)) s.insert(m);
-  return s;
-}
-Models Join(Models a, const Models& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
 
 const Models kHelis = Of(IsHeliModel);
 const Models kCarsAndBikes = Join(Of(IsCarModel), kBikes);

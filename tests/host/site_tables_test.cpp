@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -127,3 +128,25 @@ INSTANTIATE_TEST_SUITE_P(Sites, EveryListedSite, ::testing::ValuesIn(kListedCall
                          [](const ::testing::TestParamInfo<HostCallSite>& info) {
                            return "site_" + Hex(info.param.site).substr(2);
                          });
+
+// The check the tables pass at compile time, on addresses chosen here: five
+// bytes apart is the least that keeps two instructions from overlapping.
+TEST(SiteTables, ListedInstructionsMustLieFiveBytesApart) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> addresses;
+    bool apart;
+  };
+  const Case kCases[] = {
+      {"none", {}, true},
+      {"one", {0x530100}, true},
+      {"five bytes apart", {0x530100, 0x530105, 0x53010A}, true},
+      {"four bytes apart", {0x530100, 0x530104}, false},
+      {"two NOPs inside a CALL", {0x530100, 0x530102}, false},
+      {"listed twice", {0x530100, 0x530100}, false},
+      {"the last two overlap", {0x401000, 0x530100, 0x530101}, false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(InstructionsApart(c.addresses), c.apart) << c.name;
+  EXPECT_TRUE(std::is_sorted(kListedInstructions.begin(), kListedInstructions.end()));
+  EXPECT_EQ(kListedInstructions.size(), kListedInstructionCount);
+}

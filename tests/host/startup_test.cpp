@@ -114,14 +114,16 @@ std::vector<uint32_t> Protections() {
 }
 
 // Start-up's writes are made together: for each run of adjacent pages that
-// share a protection and hold changed bytes, one change and one restore, and
-// every page keeps its protection.
+// share a protection and hold changed bytes, one change, one restore and one
+// flush of the instruction cache over the run, and every page keeps its
+// protection.
 TEST(StartUp, ChangesProtectionOnceAndRestoresOncePerRunOfPages) {
   const LaunchOptions options{.config = EveryKeyTrueConfig()};
   PrepareHost(options);
   const std::vector<uint8_t> before = Snapshot();
   const std::vector<uint32_t> protections = Protections();
   const int changes = shim::ProtectionChanges();
+  const size_t flushes = shim::FlushedInstructions().size();
   StartPlugin(options);
   const std::vector<uint8_t> after = Snapshot();
 
@@ -139,6 +141,18 @@ TEST(StartUp, ChangesProtectionOnceAndRestoresOncePerRunOfPages) {
   EXPECT_GT(runs, 1);
   EXPECT_EQ(shim::ProtectionChanges() - changes, 2 * runs);
   EXPECT_TRUE(Protections() == protections);
+
+  const std::vector<shim::WritableRange> flushed(shim::FlushedInstructions().begin() + flushes,
+                                                 shim::FlushedInstructions().end());
+  EXPECT_EQ(flushed.size(), static_cast<size_t>(runs));
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const uintptr_t p = kImageBegin + i;
+    size_t covering = 0;
+    for (const shim::WritableRange& r : flushed)
+      covering += p >= r.address && p < r.address + r.size;
+    EXPECT_EQ(covering, 1u) << std::hex << p;
+  }
 }
 
 // A page that cannot be made writable leaves every listed site on it as it

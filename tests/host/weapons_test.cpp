@@ -32,15 +32,10 @@ namespace {
 constexpr int64_t kClock = 1700000000;
 
 std::vector<uint32_t> GiveSites() {
-  std::vector<uint32_t> sites;
-  for (size_t i = 0; i < kGiveSiteCount; ++i) sites.push_back(kWeaponCallSites[i].site);
-  return sites;
+  return SitesOf(ListedSites(kWeaponCallSites, 0, kGiveSiteCount));
 }
 std::vector<uint32_t> SelectSites() {
-  std::vector<uint32_t> sites;
-  for (size_t i = kGiveSiteCount; i < kGiveSiteCount + kSelectSiteCount; ++i)
-    sites.push_back(kWeaponCallSites[i].site);
-  return sites;
+  return SitesOf(ListedSites(kWeaponCallSites, kGiveSiteCount, kSelectSiteCount));
 }
 
 uint8_t& SlotByte(void* ped) { return host::Field<uint8_t>(ped, host::kPedWeaponSlot); }
@@ -88,10 +83,9 @@ int32_t Give(uint32_t site, void* ped, int32_t type, int32_t ammunition = 60,
 class Weapons : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartPlugin({.config = ConfigLines({"WeaponRandomizer = true", "AllowTearGas = true"}),
-                 .clock = kClock});
-    SetPlayer(player_, nullptr);
-    HostCalls().clear();
+    StartWithPlayer({.config = ConfigLines({"WeaponRandomizer = true", "AllowTearGas = true"}),
+                     .clock = kClock},
+                    player_);
   }
   void* player_ = NewEntity(1);
 };
@@ -448,18 +442,11 @@ TEST_F(Weapons, TheSwitchPassesEveryRegisterOn) {
 
 TEST(WeaponsOff, WithoutTheKeyNoWeaponSiteIsPatched) {
   StartPlugin({.config = ConfigLines({"WeaponRandomizer = false", "ReduceMeleeWeapons = true"})});
-  for (const HostCallSite& s : kWeaponCallSites)
-    EXPECT_EQ(RelativeTarget(s.site), s.routine) << std::hex << s.site;
+  ExpectNoSitePatched(kWeaponCallSites);
 }
 
 // Another edition has other code at a weapon site: nothing at all changes.
 TEST(WeaponsEdition, ASiteWithoutItsCallLeavesTheWholeExecutableAlone) {
-  const LaunchOptions options{.config = ConfigLines({"WeaponRandomizer = true"})};
-  PrepareHost(options);
-  const uint8_t other_code[5] = {0x90, 0x8B, 0xEC, 0x83, 0xEC};
-  HostWrite(0x6300BB, other_code, sizeof other_code);
-  const auto* begin = reinterpret_cast<const uint8_t*>(uintptr_t{kImageBegin});
-  const std::vector<uint8_t> before(begin, begin + (kCodeEnd - kImageBegin));
-  StartPlugin(options);
-  EXPECT_TRUE(before == std::vector<uint8_t>(begin, begin + (kCodeEnd - kImageBegin)));
+  EXPECT_TRUE(OtherCodeAtLeavesTheCodeAlone(0x6300BB,
+                                            {.config = ConfigLines({"WeaponRandomizer = true"})}));
 }

@@ -132,12 +132,13 @@ bool Patched(uint32_t site) {
   return at[0] == 0xE8 && !CallsHost(site);
 }
 
-// Every site of the three tables that the start-up patched.
+// Every site of the four tables that the start-up patched.
 std::set<uint32_t> PatchedWorldVehicleSites() {
   std::set<uint32_t> patched;
   for (std::span<const HostCallSite> table : {std::span<const HostCallSite>(kRcCallSites),
                                               std::span<const HostCallSite>(kParkedCallSites),
-                                              std::span<const HostCallSite>(kTrafficCallSites)})
+                                              std::span<const HostCallSite>(kTrafficCallSites),
+                                              std::span<const HostCallSite>(kRcCharacterCallSites)})
     for (const HostCallSite& s : table)
       if (Patched(s.site)) patched.insert(s.site);
   return patched;

@@ -3,8 +3,10 @@
 // line on stdin, one JSON answer a line on stdout, in order:
 //   {"op": "get", "url": "file:///..."}  ->  {"ok": true, "value": ...}
 //                                         or {"ok": false, "error": {"type", "message"}}
-// Elements travel as numbers, valid until the next "get". page_harness.py
-// offers the same calls as Selenium's driver over this.
+// Elements travel as numbers, valid until the next "get": the page keeps
+// them in a list of the bridge's own (one round trip a request; puppeteer's
+// element handles take several). page_harness.py offers the same calls as
+// Selenium's driver over this.
 'use strict';
 
 const readline = require('readline');
@@ -12,8 +14,6 @@ const puppeteer = require('puppeteer-core');
 
 let browser = null;
 let page = null;
-let elements = new Map();
-let nextElement = 1;
 const log = [];
 
 // Selenium's key codes (the Unicode private-use characters of WebDriver)
@@ -32,16 +32,78 @@ class Failure extends Error {
   }
 }
 
-function handle(id) {
-  const e = elements.get(id);
-  if (!e) throw new Failure('stale', 'the element ' + id + ' is from an earlier page');
-  return e;
+// What the bridge does inside the page: find elements and keep them in a
+// list of its own, and answer for one of them. (The page's policy allows
+// no eval, so every operation is here rather than sent as text.)
+function inPage(id, what, arg) {
+  const key = Symbol.for('hqx-bridge');
+  const kept = window[key] || (window[key] = []);
+  if (what === 'find') {
+    const root = id ? kept[id - 1] : document;
+    if (!root || !root.isConnected) return { stale: true };
+    return {
+      value: [...root.querySelectorAll(arg)].map((e) => {
+        kept.push(e);
+        return kept.length;
+      }),
+    };
+  }
+  const n = kept[id - 1];
+  if (!n || !n.isConnected) return { stale: true };
+  const shown = () => {
+    for (let e = n; e; e = e.parentElement) {
+      if (e.hidden) return false;
+      const style = getComputedStyle(e);
+      if (style.display === 'none' || style.visibility === 'hidden') return false;
+    }
+    return n.getClientRects().length > 0;
+  };
+  switch (what) {
+    case 'displayed':
+      return { value: shown() };
+    case 'selected':
+      return { value: !!(n.checked || n.selected) };
+    case 'text':
+      return { value: shown() ? n.innerText.replace(/[ \t]+\n/g, '\n').trim() : '' };
+    case 'attribute': {
+      const property = n[arg];
+      if (property !== undefined && property !== null && typeof property !== 'object' &&
+          typeof property !== 'function') return { value: String(property) };
+      return { value: n.getAttribute(arg) };
+    }
+    case 'centre': {
+      // Where a click lands, in the viewport, once the element is in view.
+      n.scrollIntoView({ block: 'center', inline: 'center' });
+      const r = n.getBoundingClientRect();
+      return { value: shown() ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null };
+    }
+    case 'focus': {
+      // Selenium's send_keys: focus, and the caret at the end unless the
+      // element had the focus already.
+      const file = n.tagName === 'INPUT' && n.type === 'file';
+      if (document.activeElement !== n && !file) {
+        n.focus();
+        try {
+          n.setSelectionRange(n.value.length, n.value.length);
+        } catch (x) { /* not a text field */ }
+      }
+      return { value: { file: file } };
+    }
+    case 'clear':
+      n.focus();
+      n.value = '';
+      n.dispatchEvent(new Event('input', { bubbles: true }));
+      n.dispatchEvent(new Event('change', { bubbles: true }));
+      return { value: null };
+    default:
+      return { value: null };
+  }
 }
 
-function keep(e) {
-  const id = nextElement++;
-  elements.set(id, e);
-  return id;
+async function onElement(id, what, arg) {
+  const answer = await page.evaluate(inPage, id, what, arg === undefined ? null : arg);
+  if (answer.stale) throw new Failure('stale', 'the element is no longer on the page');
+  return answer.value;
 }
 
 async function launch(args) {
@@ -71,20 +133,12 @@ async function launch(args) {
 // Selenium's send_keys: a modifier stays down until pressed again or the
 // end of the call; any other character is typed as itself.
 async function sendKeys(id, keys) {
-  const e = handle(id);
-  const isFile = await e.evaluate((n) => n.tagName === 'INPUT' && n.type === 'file');
-  if (isFile) {
+  const focused = await onElement(id, 'focus');
+  if (focused.file) {
+    const e = await page.evaluateHandle((id) => window[Symbol.for('hqx-bridge')][id - 1], id);
     await e.uploadFile(...keys.split('\n'));
+    await e.dispose();
     return null;
-  }
-  const focused = await e.evaluate((n) => document.activeElement === n);
-  if (!focused) {
-    await e.focus();
-    await e.evaluate((n) => {
-      try {
-        n.setSelectionRange(n.value.length, n.value.length);
-      } catch (x) { /* not a text field */ }
-    });
   }
   const down = new Set();
   let text = '';
@@ -121,50 +175,21 @@ async function sendKeys(id, keys) {
 const ops = {
   launch: launch,
   get: async (a) => {
-    elements = new Map();
     await page.goto(a.url, { waitUntil: 'load' });
     return null;
   },
-  find: async (a) => {
-    const root = a.from ? handle(a.from) : page;
-    return (await root.$$(a.css)).map(keep);
-  },
+  find: async (a) => onElement(a.from || 0, 'find', a.css),
   click: async (a) => {
-    await handle(a.element).click();
+    const at = await onElement(a.element, 'centre');
+    if (!at) throw new Failure('error', 'the element is not shown, so it cannot be clicked');
+    await page.mouse.click(at.x, at.y);
     return null;
   },
   send_keys: async (a) => sendKeys(a.element, a.keys),
-  clear: async (a) => {
-    await handle(a.element).evaluate((n) => {
-      n.focus();
-      n.value = '';
-      n.dispatchEvent(new Event('input', { bubbles: true }));
-      n.dispatchEvent(new Event('change', { bubbles: true }));
-    });
-    return null;
-  },
+  clear: async (a) => onElement(a.element, 'clear'),
   // What Selenium's WebElement answers: text, get_attribute, is_selected,
   // is_displayed.
-  element: async (a) => handle(a.element).evaluate((n, what, name) => {
-    const shown = () => {
-      for (let e = n; e; e = e.parentElement) {
-        if (e.hidden) return false;
-        const style = getComputedStyle(e);
-        if (style.display === 'none' || style.visibility === 'hidden') return false;
-      }
-      return n.getClientRects().length > 0;
-    };
-    if (what === 'displayed') return shown();
-    if (what === 'selected') return !!(n.checked || n.selected);
-    if (what === 'text') return shown() ? n.innerText.replace(/[ \t]+\n/g, '\n').trim() : '';
-    if (what === 'attribute') {
-      const property = n[name];
-      if (property !== undefined && property !== null && typeof property !== 'object' &&
-          typeof property !== 'function') return String(property);
-      return n.getAttribute(name);
-    }
-    return null;
-  }, a.what, a.name || ''),
+  element: async (a) => onElement(a.element, a.what, a.name),
   // Selenium's execute_script: the body of a function over `arguments`,
   // whose answer (a promise's too) comes back as JSON.
   script: async (a) => page.evaluate(

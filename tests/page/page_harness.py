@@ -265,7 +265,7 @@ def damaged_page(page, path):
     end = html.index("</script>", start)
     script = html[start:end]
     m = re.search(r"const HQX_MODULE = '([^']*)';", script)
-    module = base64.b64decode(m.group(1).replace("\\n", ""))
+    module = base64.b64decode(m.group(1))
     cut = base64.b64encode(module[:len(module) // 2]).decode()
     damaged = script[:m.start(1)] + cut + script[m.end(1):]
     digest = lambda t: "'sha256-" + base64.b64encode(hashlib.sha256(t.encode()).digest()).decode() + "'"
@@ -291,7 +291,7 @@ class PageCase(unittest.TestCase):
     browser, `self.log` every entry of its log so far."""
 
     browser = None
-    # The browsers whose log a failure has printed already.
+    # The log entries a failure has printed already.
     logs_printed = set()
 
     @classmethod
@@ -334,15 +334,20 @@ class PageCase(unittest.TestCase):
         self.fail_with_log("the page did not start in %s (status: %r)" % (self.driver.name, status))
 
     def fail_with_log(self, what):
-        """Fails with the browser's log (the module's exception is there) on
-        the first such failure of the run, and a pointer to it after."""
+        """Fails with what the browser logged since the page loaded (where a
+        failure of the page's module, its exception, shows); an entry that
+        an earlier failure printed is not printed again."""
         self.log.extend(self.driver.browser_log())
-        if self.driver.name in PageCase.logs_printed:
-            self.fail(what + "; the browser's log is printed with the first such failure above")
-        PageCase.logs_printed.add(self.driver.name)
-        entries = ["  %s %s" % (e["level"], e["message"])
-                   for e in self.log[self.load_log_start:]] or ["  (empty)"]
-        self.fail(what + "\nthe browser's log:\n" + "\n".join(entries))
+        printed = PageCase.logs_printed
+        entries = ["%s %s %s" % (self.driver.name, e["level"], e["message"])
+                   for e in self.log[self.load_log_start:]]
+        new = [e for e in entries if e not in printed]
+        printed.update(new)
+        if not entries:
+            self.fail(what + "\nthe browser's log: (empty)")
+        if not new:
+            self.fail(what + "\nthe browser's log: as printed with an earlier failure above")
+        self.fail(what + "\nthe browser's log:\n" + "\n".join("  " + e for e in new))
 
     # ---- helpers for the cases
 
@@ -353,7 +358,7 @@ class PageCase(unittest.TestCase):
             if value:
                 return value
             time.sleep(0.05)
-        self.fail("timed out waiting for %s in %s" % (what, self.driver.name))
+        self.fail_with_log("timed out waiting for %s in %s" % (what, self.driver.name))
 
     def role(self, name):
         return self.driver.find_element(By.CSS_SELECTOR, '[data-role="%s"]' % name)

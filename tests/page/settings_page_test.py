@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 
+import page_comparison
 import page_harness as harness
 from player_files_test import PlayerFiles
 from page_harness import By, Keys, expected_controls, needs_folder_picker, tool
@@ -258,19 +259,27 @@ class SettingsPage(harness.PageCase):
 
     def test_a_page_whose_rules_fail_to_start_fails_with_the_browsers_log(self):
         damaged = harness.damaged_page(harness.PAGE, os.path.join(self.folder, "damaged.html"))
+        self.log.extend(self.driver.browser_log())
+        mark = len(self.log)
         printed = set(harness.PageCase.logs_printed)
-        harness.PageCase.logs_printed.discard(self.driver.name)
+        harness.PageCase.logs_printed.clear()
         try:
             with self.assertRaises(AssertionError) as failure:
                 self.load_page(damaged)
+            # A second failure does not print the same entries again.
+            with self.assertRaises(AssertionError) as again:
+                self.load_page(damaged)
         finally:
-            harness.PageCase.logs_printed = printed
+            harness.PageCase.logs_printed.clear()
+            harness.PageCase.logs_printed.update(printed)
             # The damaged page's errors are this case's, not the page's.
-            del self.log[self.load_log_start:]
+            self.log.extend(self.driver.browser_log())
+            del self.log[mark:]
         message = str(failure.exception)
         self.assertIn("the page did not start", message)
         self.assertIn("the browser's log:", message)
         self.assertIn("CompileError", message.split("the browser's log:")[1])
+        self.assertIn("as printed with an earlier failure", str(again.exception))
 
     def test_without_the_folder_picker_the_folder_button_stays_hidden(self):
         has_picker, hidden = self.driver.execute_script(
@@ -290,5 +299,10 @@ class SettingsPage(harness.PageCase):
         self.assertEqual([e["message"] for e in self.log if e["level"] in ("SEVERE", "WARNING")], [])
 
 
+@page_comparison.add_kept_cases
+class PageAgreesWithTool(page_comparison.AgreesWithTool, harness.PageCase):
+    pass
+
+
 if __name__ == "__main__":
-    harness.main(sys.argv, globals(), [SettingsPage, PlayerFiles])
+    harness.main(sys.argv, globals(), [SettingsPage, PlayerFiles, PageAgreesWithTool])

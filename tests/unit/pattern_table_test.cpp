@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../common/vehicle_model_sets.h"
 #include "frame/random.h"
+
+using namespace vehicle_model_sets;
 
 namespace {
 
@@ -86,33 +89,11 @@ std::string Written(size_t n, const VehiclePattern& r) {
          Quoted(r.OffsetTypes[0]) + " |";
 }
 
-// The host's answers for these tests: the bike test holds for six models
-// (178 among them, which some rows exclude), the boat test for the own boat
-// list without 190, and four models carry three passengers.
-const std::set<int32_t> kBikes = {166, 178, 191, 192, 193, 198};
-const std::set<int32_t> kBoats = {136, 160, 176, 182, 183, 184, 202, 203, 214, 223};
-const std::set<int32_t> kThreePassengers = {148, 156, 167, 217};
+// The host's answers for these tests (vehicle_model_sets.h).
 bool IsBike(int32_t m) { return kBikes.count(m) != 0; }
 bool IsBoat(int32_t m) { return kBoats.count(m) != 0; }
 int32_t Passengers(int32_t m) { return kThreePassengers.count(m) ? 3 : 1; }
 constexpr VehicleHostAnswers kAnswers{IsBike, IsBoat, Passengers};
-
-using Models = std::set<int32_t>;
-
-Models Of(bool (*test)(int32_t)) {
-  Models s;
-  for (int32_t m = kFirstVehicleModel; m <= kLastVehicleModel; ++m)
-    if (test(m)) s.insert(m);
-  return s;
-}
-Models Join(Models a, const Models& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
-Models Without(Models a, std::initializer_list<int32_t> gone) {
-  for (int32_t m : gone) a.erase(m);
-  return a;
-}
 
 const Models kCars = Of(IsCarModel);
 const Models kHelis = Of(IsHeliModel);
