@@ -54,14 +54,19 @@ function textToBytes(s) {
   for (let i = 0; i < s.length; ++i) b[i] = s.charCodeAt(i);
   return b;
 }
-// A text as a player reads it: each well-formed UTF-8 sequence of its bytes
-// as its character, every other byte as the character of its number.
-const UTF8_SEQUENCE = new RegExp('[\\xC2-\\xDF][\\x80-\\xBF]|\\xE0[\\xA0-\\xBF][\\x80-\\xBF]|' +
+// A text as a player reads it, as the tool prints it: all of it as UTF-8
+// when its bytes are; otherwise each well-formed sequence from U+00A0 on as
+// its character and every other byte as the character of its number.
+const UTF8_SEQUENCE = new RegExp('\\xC2[\\xA0-\\xBF]|[\\xC3-\\xDF][\\x80-\\xBF]|\\xE0[\\xA0-\\xBF][\\x80-\\xBF]|' +
   '[\\xE1-\\xEC\\xEE\\xEF][\\x80-\\xBF]{2}|\\xED[\\x80-\\x9F][\\x80-\\xBF]|' +
   '\\xF0[\\x90-\\xBF][\\x80-\\xBF]{2}|[\\xF1-\\xF3][\\x80-\\xBF]{3}|\\xF4[\\x80-\\x8F][\\x80-\\xBF]{2}', 'g');
-const utf8 = new TextDecoder('utf-8');
+const utf8 = new TextDecoder('utf-8', { fatal: true });
 function shownText(byteText) {
-  return byteText.replace(UTF8_SEQUENCE, (s) => utf8.decode(textToBytes(s)));
+  try {
+    return utf8.decode(textToBytes(byteText));
+  } catch (e) {
+    return byteText.replace(UTF8_SEQUENCE, (s) => utf8.decode(textToBytes(s)));
+  }
 }
 function typedBytes(typed) { return bytesToText(new TextEncoder().encode(typed)); }
 
@@ -123,8 +128,11 @@ function request(op, extra) {
   return call(Object.assign({ op: op, colour_seed: colourSeed }, extra || {}));
 }
 
+// What an earlier Save or a replacement of the settings said goes with the
+// next change; why Save cannot write the file stays while it cannot.
 function forgetResults() {
-  $('#save-result').textContent = '';
+  const result = $('#save-result');
+  if (!result.dataset.refused) result.textContent = '';
   role('changes').replaceChildren();
 }
 
@@ -183,9 +191,7 @@ function buildSettings(settings) {
       reset.dataset.reset = key;
       reset.setAttribute('aria-label', 'Reset ' + key + ' to the default file\'s value');
       reset.addEventListener('click', guarded(() => {
-        if (show(request('reset', { state: view.state, key: key }), 'Reset ' + key + '.')) {
-          $('#save-result').textContent = '';
-        }
+        if (show(request('reset', { state: view.state, key: key }), 'Reset ' + key + '.')) forgetResults();
       }));
       const extra = element('span', { className: 'changed-box' }, [mark, reset]);
       let control;
@@ -381,7 +387,12 @@ function openCode(code, what) {
     role('code-error').textContent = 'This code cannot be loaded: ' + shownText(answer.error) + '.';
     return;
   }
+  // Settings from elsewhere as a whole: the opened file's warnings are not
+  // about them.
+  const was = opened;
+  opened = null;
   if (replaceSettings(answer, what)) role('code-changes').replaceChildren();
+  else opened = was;
 }
 
 async function readEntry(dir, name) {
@@ -559,8 +570,10 @@ async function start() {
   }));
   $('#open-defaults').addEventListener('click', guarded(() => {
     opened = null;
-    if (replaceSettings(request('defaults', { state: view.state }), 'Showing the defaults.'))
-      $('#save-result').textContent = '';
+    if (replaceSettings(request('defaults', { state: view.state }), 'Showing the defaults.')) {
+      const result = $('#save-result');
+      if (!result.dataset.refused) result.textContent = '';
+    }
   }));
   if (window.showDirectoryPicker) {
     $('#open-folder').hidden = false;

@@ -56,13 +56,28 @@ def blanks(text):
     return re.sub(r"[ \t]+", " ", text)
 
 
+# A well-formed UTF-8 sequence of a character from U+00A0 on.
+UTF8_SEQUENCE = re.compile(rb"\xC2[\xA0-\xBF]|[\xC3-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|"
+                           rb"[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|"
+                           rb"\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|"
+                           rb"\xF4[\x80-\x8F][\x80-\xBF]{2}")
+
+
 def shown(byte_text):
-    """A text of bytes as the page shows it: UTF-8 when its bytes are."""
+    """A text of bytes as the page shows it: UTF-8 when its bytes are;
+    otherwise each well-formed sequence from U+00A0 on as its character and
+    every other byte as the character of its number, as the tool prints it."""
     raw = to_bytes(byte_text)
     try:
         return raw.decode("utf-8")
     except UnicodeDecodeError:
-        return byte_text
+        out, at = [], 0
+        for m in UTF8_SEQUENCE.finditer(raw):
+            out.append(raw[at:m.start()].decode("latin-1"))
+            out.append(m.group().decode("utf-8"))
+            at = m.end()
+        out.append(raw[at:].decode("latin-1"))
+        return "".join(out)
 
 
 def warning_lines(w):
@@ -260,9 +275,9 @@ SNAPSHOT = """
     controls[c.dataset.key] = c.type === 'checkbox' ? c.checked : c.value;
   const notes = [...document.querySelectorAll('[id^="setting-"][id$="-note"]')]
     .map(text).filter((t) => t);
-  const list = document.querySelector('[data-role="warnings"]');
-  const items = [...list.querySelectorAll('li')]
-    .filter((li) => !li.classList.contains('none')).map(text);
+  // The list, and while a file is open the list of the file Save writes.
+  const items = [...document.querySelectorAll('[data-role="warnings"] li, [data-role="saved-warnings"] li')]
+    .filter((li) => !li.classList.contains('none')).map(text).filter((t) => t);
   // The file Save would write: the page's last answer holds it, as one
   // character per byte or as bytes.
   let file = null, odd = [];
@@ -371,7 +386,8 @@ class Runner:
                              "document.getElementById('preset').dispatchEvent(new Event('change'))",
                              step[1] % count)
             d.find_element(By.ID, "open-preset").click()
-            self.opened = None
+            # A preset keeps the player's seed texts, so the opened file's
+            # warnings about them stay.
         elif kind == "code":
             field = case.role("code-input")
             field.clear()
@@ -560,23 +576,11 @@ def describe(steps):
 # these describes is counted and shown, not failed on. Each takes the
 # Mismatch, the case's steps up to the failing one and the page's snapshot
 # before that step.
-def _beyond_ascii(m, steps, before):
-    return m.beyond_ascii
-
-
-def _opened_warnings_until_save(m, steps, before):
-    last = steps[-1][0]
-    return (m.check == "opened-warnings" and last in ("switch", "number", "text", "new-seed", "code")
-            or m.check == "stale-warnings" and last == "save")
-
-
 def _carriage_return_in_a_text(m, steps, before):
     return m.check == "controls" and m.carriage_return
 
 
 KNOWN_FAULTS = {
-    "texts beyond ASCII do not travel as their bytes": _beyond_ascii,
-    "the opened file's warnings are not kept in view until Save": _opened_warnings_until_save,
     "a text's carriage return does not show in its field": _carriage_return_in_a_text,
 }
 
