@@ -28,7 +28,7 @@ def rgb(css):
 
 
 class PlayerFiles(harness.PageCase):
-    # ---- helpers
+    # ---- what the cases share
 
     def default_file(self):
         with open(os.path.join(os.path.dirname(harness.PAGE), "config.cfg"), "rb") as f:
