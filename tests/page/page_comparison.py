@@ -476,8 +476,11 @@ class Runner:
             expected = {k: v if isinstance(v, bool) else str(v) if isinstance(v, int) else shown(v)
                         for k, v in back.items()}
             if s["controls"] != expected:
-                raise Mismatch("paste", "the page did not load the settings of %r" % pasted,
-                               beyond_ascii(pasted, *expected.values()))
+                m = Mismatch("paste", "the page did not load the settings of %r" % pasted,
+                             beyond_ascii(pasted, *expected.values()))
+                m.carriage_return = any("\r" in str(v) for k, v in expected.items()
+                                        if s["controls"].get(k) != v)
+                raise m
             self.opened = None
         else:
             reason = run.stderr.decode("utf-8", "replace").strip().splitlines()[0]
@@ -577,7 +580,7 @@ def describe(steps):
 # Mismatch, the case's steps up to the failing one and the page's snapshot
 # before that step.
 def _carriage_return_in_a_text(m, steps, before):
-    return m.check == "controls" and m.carriage_return
+    return m.check in ("controls", "paste") and m.carriage_return
 
 
 KNOWN_FAULTS = {
