@@ -60,7 +60,8 @@ function textToBytes(s) {
 const UTF8_SEQUENCE = new RegExp('\\xC2[\\xA0-\\xBF]|[\\xC3-\\xDF][\\x80-\\xBF]|\\xE0[\\xA0-\\xBF][\\x80-\\xBF]|' +
   '[\\xE1-\\xEC\\xEE\\xEF][\\x80-\\xBF]{2}|\\xED[\\x80-\\x9F][\\x80-\\xBF]|' +
   '\\xF0[\\x90-\\xBF][\\x80-\\xBF]{2}|[\\xF1-\\xF3][\\x80-\\xBF]{3}|\\xF4[\\x80-\\x8F][\\x80-\\xBF]{2}', 'g');
-const utf8 = new TextDecoder('utf-8', { fatal: true });
+// ignoreBOM: a text's own byte-order mark stays in it.
+const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 function shownText(byteText) {
   try {
     return utf8.decode(textToBytes(byteText));

@@ -414,7 +414,9 @@ class Runner:
                 raise Mismatch("save", "Save wrote %r, not the file the page showed, %r"
                                % (bytes(saved), bytes(pending)), beyond_ascii(saved, pending))
             d.execute_script("window.hqxSaved.length = 0")
-            self.opened = None
+            # Only a file saved ends the opened file's warnings.
+            if saved is not None:
+                self.opened = None
         else:
             raise ValueError("no such step: %r" % (step,))
 
@@ -502,9 +504,12 @@ class Runner:
                            beyond_ascii(reason))
 
     def check_warnings(self, s, saved):
-        # As the page shows them: runs of blanks show as one.
-        items, notes = [blanks(i) for i in s["items"]], [blanks(n) for n in s["notes"]]
-        text_of = lambda w: blanks(shown(w["message"]))
+        # As the page shows them: runs of blanks show as one, and a carriage
+        # return inside a message (a line's own bytes) as a blank (Chromium
+        # reads it so, Firefox keeps it).
+        seen = lambda t: blanks(t.replace("\r", " "))
+        items, notes = [seen(i) for i in s["items"]], [seen(n) for n in s["notes"]]
+        text_of = lambda w: blanks(shown(w["message"]).replace("\r", " "))
         for w in self.opened or []:
             text, lines = text_of(w), warning_lines(w)
             if not any(text in i and all(shown_with_line(i, l) for l in lines[:1]) for i in items):
