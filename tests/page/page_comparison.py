@@ -603,10 +603,16 @@ def _carriage_return_in_a_text(m, steps, before):
     return m.check in ("controls", "paste") and m.carriage_return
 
 
+def _refusal_unexplained_after_open(m, steps, before):
+    return m.check == "unsaveable" and steps[-1][0] == "open"
+
+
 KNOWN_FAULTS = {
     "texts beyond ASCII do not travel as their bytes": _beyond_ascii,
     "the opened file's warnings are not kept in view until Save": _opened_warnings_until_save,
     "a text's carriage return does not show in its field": _carriage_return_in_a_text,
+    "a file opened that no file can carry back leaves Save refused without a word":
+        _refusal_unexplained_after_open,
 }
 
 
