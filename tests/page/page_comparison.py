@@ -55,8 +55,8 @@ def tool_json(*args):
 
 def blanks(text):
     """A text as a page's lines show it: a run of blanks and line ends as
-    one blank."""
-    return re.sub(r"[ \t\r\n]+", " ", text)
+    one blank, and no byte-order mark (which shows as nothing)."""
+    return re.sub(r"[ \t\r\n]+", " ", text.replace("\ufeff", ""))
 
 
 def shown(byte_text):
@@ -78,9 +78,11 @@ codecs.register_error("hqx-each-byte", _each_byte)
 def shown_forms(byte_text):
     """The ways a page may show a text of bytes: UTF-8 as its characters;
     a text that is not all UTF-8 one character per byte, or its UTF-8 runs
-    as characters and each other byte as one."""
+    as characters and each other byte as one; a byte-order mark or not."""
     raw = to_bytes(byte_text)
-    return {shown(byte_text), raw.decode("utf-8", "hqx-each-byte")}
+    forms = {shown(byte_text), raw.decode("utf-8", "hqx-each-byte")}
+    # A byte-order mark shows as nothing, and a page may leave it out.
+    return forms | {f.replace("\ufeff", "") for f in forms}
 
 
 def controls_for(settings):
