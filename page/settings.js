@@ -388,12 +388,7 @@ function openCode(code, what) {
     role('code-error').textContent = 'This code cannot be loaded: ' + shownText(answer.error) + '.';
     return;
   }
-  // Settings from elsewhere as a whole: the opened file's warnings are not
-  // about them.
-  const was = opened;
-  opened = null;
   if (replaceSettings(answer, what)) role('code-changes').replaceChildren();
-  else opened = was;
 }
 
 async function readEntry(dir, name) {

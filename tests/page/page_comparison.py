@@ -6,9 +6,9 @@ write:
   - `unshare` of the code shown gives that file byte for byte;
   - every control shows what `config --json` reads from that file;
   - the warnings listed are `config --json`'s: those of the opened file
-    (with their line numbers) while it is in view, and those of the file
-    Save would write, each in the list or beside its setting, and nothing
-    else;
+    (with their line numbers) until Save, Defaults or the next file, and
+    those of the file Save would write, each in the list or beside its
+    setting, and nothing else;
   - a pasted code is taken exactly when `unshare` takes it (else the page
     gives `unshare`'s reason and changes nothing);
   - Save writes that file.
@@ -22,6 +22,7 @@ same check, printed with the seed that drew it, and written where the
 runner says; tests/page/comparison_cases/ keeps such cases, which the
 suite replays."""
 
+import codecs
 import json
 import os
 import random
@@ -53,31 +54,47 @@ def tool_json(*args):
 
 
 def blanks(text):
-    return re.sub(r"[ \t]+", " ", text)
-
-
-# A well-formed UTF-8 sequence of a character from U+00A0 on.
-UTF8_SEQUENCE = re.compile(rb"\xC2[\xA0-\xBF]|[\xC3-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|"
-                           rb"[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|"
-                           rb"\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|"
-                           rb"\xF4[\x80-\x8F][\x80-\xBF]{2}")
+    """A text as a page's lines show it: a run of blanks and line ends as
+    one blank, and no byte-order mark (which shows as nothing)."""
+    return re.sub(r"[ \t\r\n]+", " ", text.replace("\ufeff", ""))
 
 
 def shown(byte_text):
-    """A text of bytes as the page shows it: UTF-8 when its bytes are;
-    otherwise each well-formed sequence from U+00A0 on as its character and
-    every other byte as the character of its number, as the tool prints it."""
+    """A text of bytes as the page shows it: UTF-8 when its bytes are."""
     raw = to_bytes(byte_text)
     try:
         return raw.decode("utf-8")
     except UnicodeDecodeError:
-        out, at = [], 0
-        for m in UTF8_SEQUENCE.finditer(raw):
-            out.append(raw[at:m.start()].decode("latin-1"))
-            out.append(m.group().decode("utf-8"))
-            at = m.end()
-        out.append(raw[at:].decode("latin-1"))
-        return "".join(out)
+        return byte_text
+
+
+def _each_byte(error):
+    return "".join(chr(b) for b in error.object[error.start:error.end]), error.end
+
+
+codecs.register_error("hqx-each-byte", _each_byte)
+
+
+def shown_forms(byte_text):
+    """The ways a page may show a text of bytes: UTF-8 as its characters;
+    a text that is not all UTF-8 one character per byte, or its UTF-8 runs
+    as characters and each other byte as one; a byte-order mark or not."""
+    raw = to_bytes(byte_text)
+    forms = {shown(byte_text), raw.decode("utf-8", "hqx-each-byte")}
+    # A byte-order mark shows as nothing, and a page may leave it out.
+    return forms | {f.replace("\ufeff", "") for f in forms}
+
+
+def controls_for(settings):
+    """{key: the values a control may show} for `config --json` settings."""
+    return {k: {v} if isinstance(v, bool) else {str(v)} if isinstance(v, int) else shown_forms(v)
+            for k, v in settings.items()}
+
+
+def controls_differ(controls, settings):
+    """{key: (shown, read)} where the controls do not show the settings."""
+    return {k: (controls.get(k), shown(v) if isinstance(v, str) else v)
+            for k, v in settings.items() if controls.get(k) not in controls_for({k: v})[k]}
 
 
 def warning_lines(w):
@@ -275,9 +292,9 @@ SNAPSHOT = """
     controls[c.dataset.key] = c.type === 'checkbox' ? c.checked : c.value;
   const notes = [...document.querySelectorAll('[id^="setting-"][id$="-note"]')]
     .map(text).filter((t) => t);
-  // The list, and while a file is open the list of the file Save writes.
-  const items = [...document.querySelectorAll('[data-role="warnings"] li, [data-role="saved-warnings"] li')]
-    .filter((li) => !li.classList.contains('none')).map(text).filter((t) => t);
+  const list = document.querySelector('[data-role="warnings"]');
+  const items = [...list.querySelectorAll('li')]
+    .filter((li) => !li.classList.contains('none')).map(text);
   // The file Save would write: the page's last answer holds it, as one
   // character per byte or as bytes.
   let file = null, odd = [];
@@ -342,7 +359,8 @@ class Runner:
         whose check fails, with the step's number in .step."""
         self.case.load_page(page_harness.PAGE)
         self.driver.execute_script(CAPTURE)
-        self.opened = None  # the warnings of the file opened, while it is in view
+        # The warnings of the file opened, until Save, Defaults or the next file.
+        self.opened = None
         self.before = self.snapshot()
         for number, step in enumerate(steps):
             try:
@@ -386,8 +404,6 @@ class Runner:
                              "document.getElementById('preset').dispatchEvent(new Event('change'))",
                              step[1] % count)
             d.find_element(By.ID, "open-preset").click()
-            # A preset keeps the player's seed texts, so the opened file's
-            # warnings about them stay.
         elif kind == "code":
             field = case.role("code-input")
             field.clear()
@@ -457,10 +473,7 @@ class Runner:
             raise Mismatch("unshare", "unshare of the code shown gives %r (%s), the page would save %r"
                            % (back.stdout, back.stderr.decode().strip(), data), texts)
         config, _ = tool_json("config", path, "--json")
-        expected = {k: v if isinstance(v, bool) else str(v) if isinstance(v, int) else shown(v)
-                    for k, v in config["settings"].items()}
-        differ = {k: (s["controls"].get(k), v) for k, v in expected.items()
-                  if s["controls"].get(k) != v}
+        differ = controls_differ(s["controls"], config["settings"])
         if differ:
             m = Mismatch("controls", "shown / read from the file Save writes: %s" % differ,
                          beyond_ascii(*(str(v) for pair in differ.values() for v in pair)))
@@ -475,15 +488,13 @@ class Runner:
                 raise Mismatch("paste", "unshare takes %r, the page says %r" % (pasted, s["code_error"]),
                                beyond_ascii(pasted))
             back = tool_json("config", self.fixture(run.stdout), "--json")[0]["settings"]
-            expected = {k: v if isinstance(v, bool) else str(v) if isinstance(v, int) else shown(v)
-                        for k, v in back.items()}
-            if s["controls"] != expected:
-                m = Mismatch("paste", "the page did not load the settings of %r" % pasted,
-                             beyond_ascii(pasted, *expected.values()))
-                m.carriage_return = any("\r" in str(v) for k, v in expected.items()
-                                        if s["controls"].get(k) != v)
+            differ = controls_differ(s["controls"], back)
+            if differ:
+                m = Mismatch("paste", "the page did not load the settings of %r: shown / in the "
+                             "code: %s" % (pasted, differ),
+                             beyond_ascii(pasted, *(str(v) for p in differ.values() for v in p)))
+                m.carriage_return = any("\r" in str(v) for _, v in differ.values())
                 raise m
-            self.opened = None
         else:
             reason = run.stderr.decode("utf-8", "replace").strip().splitlines()[0]
             reason = reason.removeprefix("harlequinox unshare: ")
@@ -504,24 +515,21 @@ class Runner:
                            beyond_ascii(reason))
 
     def check_warnings(self, s, saved):
-        # As the page shows them: runs of blanks show as one, and a carriage
-        # return inside a message (a line's own bytes) as a blank (Chromium
-        # reads it so, Firefox keeps it).
-        seen = lambda t: blanks(t.replace("\r", " "))
-        items, notes = [seen(i) for i in s["items"]], [seen(n) for n in s["notes"]]
-        text_of = lambda w: blanks(shown(w["message"]).replace("\r", " "))
+        items, notes = [blanks(i) for i in s["items"]], [blanks(n) for n in s["notes"]]
+        forms = lambda w: {blanks(f) for f in shown_forms(w["message"])}
         for w in self.opened or []:
-            text, lines = text_of(w), warning_lines(w)
-            if not any(text in i and all(shown_with_line(i, l) for l in lines[:1]) for i in items):
+            texts, lines = forms(w), warning_lines(w)
+            if not any(t in i and all(shown_with_line(i, l) for l in lines[:1])
+                       for i in items for t in texts):
                 raise Mismatch("opened-warnings", "the opened file's warning %s: %r is not listed; "
-                               "the list: %r" % (lines, text, items), beyond_ascii(text))
+                               "the list: %r" % (lines, min(texts), items), beyond_ascii(*texts))
         for w in saved:
-            text = text_of(w)
-            if not any(text in i for i in items + notes):
+            texts = forms(w)
+            if not any(t in i for i in items + notes for t in texts):
                 raise Mismatch("saved-warnings", "the warning %r of the file Save writes is not shown; "
-                               "the list: %r, the notes: %r" % (text, items, notes),
-                               beyond_ascii(text))
-        known = [text_of(w) for w in (self.opened or []) + saved]
+                               "the list: %r, the notes: %r" % (min(texts), items, notes),
+                               beyond_ascii(*texts))
+        known = [t for w in (self.opened or []) + saved for t in forms(w)]
         for i in items:
             if not any(k in i for k in known):
                 raise Mismatch("stale-warnings", "the page lists %r, which config gives neither for the "
