@@ -24,13 +24,13 @@ CMAKE_CONFIGURE := cmake -G "Unix Makefiles" -S .
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ g++-multilib g++-mingw-w64-i686 googletest libbenchmark-dev:i386 \
   wine wine32:i386 zip unzip perl clang-format valgrind libc6-dbg:i386 \
-  emscripten python3 chromium chromium-driver python3-selenium \
+  emscripten python3 chromium chromium-driver python3-selenium firefox-esr nodejs \
   clang libclang-rt-14-dev llvm bsdutils e2fsprogs
 
 # Our sources, in the project's clang-format style.
 FORMAT_DIRS := src substitute_host tests tools bench wine_check fuzz page
 
-.PHONY: all dist test clean packages host32 asan tool windows page page-screenshot \
+.PHONY: all dist test clean packages host32 asan tool windows page page-screenshot page-soak \
   test-host32 test-asan test-tool test-windows test-wine test-page test-format test-includes \
   test-facts \
   fuzz-handlers fuzz-coverage
@@ -187,15 +187,47 @@ test-wine:
 	sh wine_check/run.sh build/windows dist/windows/harlequinox.asi \
 	  dist/windows/harlequinox/config.cfg
 
-# The built settings page in headless Chromium, against the Linux tool; its
-# screenshot lands in build/page (make page-screenshot copies it to docs/).
-test-page:
-	/usr/bin/python3 tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
-	  build/tool/harlequinox build/page/settings-page.png
+# The page suite drives Debian's firefox-esr through puppeteer-core, installed
+# at the version tests/page/package-lock.json pins into build/npm; no browser
+# is downloaded (puppeteer-core has no install step, and the variables below
+# stop any that a later version may add).
+NPM_NO_DOWNLOAD := PUPPETEER_SKIP_DOWNLOAD=1 PUPPETEER_SKIP_CHROME_DOWNLOAD=1 \
+  PUPPETEER_SKIP_CHROME_HEADLESS_SHELL_DOWNLOAD=1 PUPPETEER_SKIP_FIREFOX_DOWNLOAD=1
+build/npm/.installed: tests/page/package.json tests/page/package-lock.json | packages
+	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm (apt-get install npm)" >&2; exit 1; }
+	mkdir -p build/npm
+	cp tests/page/package.json tests/page/package-lock.json build/npm/
+	cd build/npm && $(NPM_NO_DOWNLOAD) npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	touch $@
+
+# The built settings page in headless Chromium and Firefox ESR, against the
+# Linux tool; PAGE_FLAGS passes unittest options or --browser NAME. Its
+# screenshots land in build/page as settings-page-BROWSER.png (make
+# page-screenshot copies them to docs/).
+PAGE_FLAGS :=
+test-page: build/npm/.installed
+	HQX_NODE_MODULES=build/npm/node_modules $(NPM_NO_DOWNLOAD) /usr/bin/python3 \
+	  tests/page/settings_page_test.py dist/windows/harlequinox/settings.html \
+	  build/tool/harlequinox build/page/settings-page.png $(PAGE_FLAGS)
+
+# The page against the tool on drawn files and edits, at length: STEPS steps
+# in each browser from SEED (a new one each run unless given; the run
+# prints it). A failing case lands, shrunk, in build/page/comparison-failures
+# (of a known fault, its first case).
+STEPS := 10000
+SEED := $(shell date +%s)
+page-soak: build/npm/.installed
+	HQX_PAGE_STEPS=$(STEPS) HQX_PAGE_SEED=$(SEED) HQX_PAGE_SHRINK_KNOWN=1 \
+	  HQX_NODE_MODULES=build/npm/node_modules \
+	  $(NPM_NO_DOWNLOAD) /usr/bin/python3 tests/page/settings_page_test.py \
+	  dist/windows/harlequinox/settings.html build/tool/harlequinox build/page/settings-page.png \
+	  -k test_drawn $(PAGE_FLAGS)
 
 page-screenshot: dist
 	$(MAKE) --no-print-directory test-page
-	mkdir -p docs && cp build/page/settings-page.png docs/settings-page.png
+	mkdir -p docs
+	cp build/page/settings-page-chromium.png docs/settings-page.png
+	cp build/page/settings-page-firefox.png docs/settings-page-firefox.png
 
 test-format:
 	@files=$$(find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.h' -o -name '*.cpp' \) | sort); \

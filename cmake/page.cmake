@@ -19,7 +19,7 @@ target_include_directories(hqx_page_host_free PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(hqx_page_host_free PUBLIC ${HQX_NO_CONSTINIT})
 
 set(HQX_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/harlequinox)
-add_executable(hqx_rules page/binding.cpp ${HQX_PAGE_TOOL_SOURCES})
+add_executable(hqx_rules ${HQX_PAGE_SOURCES} ${HQX_PAGE_TOOL_SOURCES})
 target_include_directories(hqx_rules PRIVATE ${HQX_TOOL_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(hqx_rules PRIVATE hqx_page_host_free)
 set_target_properties(hqx_rules PROPERTIES SUFFIX .js)

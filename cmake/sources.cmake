@@ -72,5 +72,10 @@ set(HQX_PAGE_HOST_FREE_SOURCES
   src/frame/random.cpp
   src/missions/mission_order.cpp
   src/missions/mission_tables.cpp
+  src/vehicles/vehicle_classes.cpp
   src/weapons/pickup_tables.cpp
 )
+
+# The settings page's binding to those rules: its dispatcher, its JSON, the
+# colour preview and the game folder the browser opened.
+set(HQX_PAGE_SOURCES page/binding.cpp page/colour_preview.cpp page/json.cpp page/page_folder.cpp)

@@ -32,7 +32,7 @@ file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool
 add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_TOOL_RULE_SOURCES}
   tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
   tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
-  tools/harlequinox/edit_distance.cpp)
+  tools/harlequinox/edit_distance.cpp page/json.cpp)
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
@@ -46,7 +46,7 @@ gtest_discover_tests(tool_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS tool)
 include(cmake/fuzz_replay.cmake)
 # The settings page's entry into the rules, built natively.
 hqx_fuzz_replay(page_call SOURCES ${CMAKE_SOURCE_DIR}/fuzz/page_call_fuzz.cpp
-  ${CMAKE_SOURCE_DIR}/page/binding.cpp ${HQX_PAGE_TOOL_SOURCES}
+  ${HQX_PAGE_SOURCES} ${HQX_PAGE_TOOL_SOURCES}
   FOLDERS ${CMAKE_SOURCE_DIR}/fuzz/page_call_corpus)
 target_include_directories(page_call_replay PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)
@@ -100,7 +100,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src)
   # The settings page's requests to the rules: `--target fuzz-page`.
   hqx_fuzz_target(page_call_fuzz
-    SOURCES page/binding.cpp ${HQX_PAGE_TOOL_SOURCES} ${HQX_PAGE_HOST_FREE_SOURCES}
+    SOURCES ${HQX_PAGE_SOURCES} ${HQX_PAGE_TOOL_SOURCES} ${HQX_PAGE_HOST_FREE_SOURCES}
     INCLUDES ${CMAKE_SOURCE_DIR}/tools/harlequinox ${CMAKE_SOURCE_DIR}/src
       ${CMAKE_BINARY_DIR}/generated)
   hqx_fuzz_commands(commands page_call_fuzz page- 65536

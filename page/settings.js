@@ -54,13 +54,19 @@ function textToBytes(s) {
   for (let i = 0; i < s.length; ++i) b[i] = s.charCodeAt(i);
   return b;
 }
-// A text setting as a player reads it: UTF-8 when its bytes are, else one
-// character per byte.
+// A text as a player reads it, as the tool prints it: all of it as UTF-8
+// when its bytes are; otherwise each well-formed sequence from U+00A0 on as
+// its character and every other byte as the character of its number.
+const UTF8_SEQUENCE = new RegExp('\\xC2[\\xA0-\\xBF]|[\\xC3-\\xDF][\\x80-\\xBF]|\\xE0[\\xA0-\\xBF][\\x80-\\xBF]|' +
+  '[\\xE1-\\xEC\\xEE\\xEF][\\x80-\\xBF]{2}|\\xED[\\x80-\\x9F][\\x80-\\xBF]|' +
+  '\\xF0[\\x90-\\xBF][\\x80-\\xBF]{2}|[\\xF1-\\xF3][\\x80-\\xBF]{3}|\\xF4[\\x80-\\x8F][\\x80-\\xBF]{2}', 'g');
+// ignoreBOM: a text's own byte-order mark stays in it.
+const utf8 = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 function shownText(byteText) {
   try {
-    return new TextDecoder('utf-8', { fatal: true }).decode(textToBytes(byteText));
+    return utf8.decode(textToBytes(byteText));
   } catch (e) {
-    return byteText;
+    return byteText.replace(UTF8_SEQUENCE, (s) => utf8.decode(textToBytes(s)));
   }
 }
 function typedBytes(typed) { return bytesToText(new TextEncoder().encode(typed)); }
@@ -68,10 +74,12 @@ function typedBytes(typed) { return bytesToText(new TextEncoder().encode(typed))
 // ---- The rules
 
 let rules = null;
+// Requests are ASCII: every text in them is bytes (one character each), and
+// escaping whatever is not ASCII keeps the page's own strings intact too.
 function call(request) {
   const json = JSON.stringify(request).replace(/[\u007f-\uffff]/g,
     (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
-  const size = rules.lengthBytesUTF8(json) + 1;
+  const size = json.length + 1;
   const at = rules._malloc(size);
   rules.stringToUTF8(json, at, size);
   const answer = rules.UTF8ToString(rules._hqx_call(at));
@@ -84,24 +92,80 @@ function call(request) {
 const colourSeed = crypto.getRandomValues(new Uint32Array(1))[0];
 let view = null;        // the last answer: state, code, words, file, warnings, previews
 let folder = null;      // the game folder opened, when the browser can open one
+let opened = null;      // {name, warnings}: the file opened, until saved or another is opened
+let undo = null;        // {state, what}: before the last preset, code or defaults
 let keyTypes = {};
 
 function setStatus(text) { $('#status').textContent = text; }
 
+const WHAT_TO_DO = ' Reload the page and try again; if a file causes it, check the file with ' +
+  '"harlequinox config" in a command prompt.';
+
+// Shows an answer; an answer the rules refused is said in the status line.
 function show(answer, what) {
-  if (answer.error) return false;
+  if (answer.error) {
+    setStatus('The page could not do that: ' + shownText(answer.error) + '.' + WHAT_TO_DO);
+    return false;
+  }
   view = answer;
   render();
   if (what) setStatus(what);
+  role('code-error').textContent = '';
   return true;
+}
+
+// Runs a handler; whatever goes wrong ends in the status line.
+function guarded(handler) {
+  return async (...args) => {
+    try {
+      await handler(...args);
+    } catch (e) {
+      setStatus('Something went wrong (' + e.message + ').' + WHAT_TO_DO);
+    }
+  };
 }
 
 function request(op, extra) {
   return call(Object.assign({ op: op, colour_seed: colourSeed }, extra || {}));
 }
 
+// What an earlier Save or a replacement of the settings said goes with the
+// next change; why Save cannot write the file stays while it cannot.
+function forgetResults() {
+  const result = $('#save-result');
+  if (!result.dataset.refused) result.textContent = '';
+  role('changes').replaceChildren();
+}
+
 function change(key, value) {
-  show(request('set', { state: view.state, key: key, value: value }));
+  if (show(request('set', { state: view.state, key: key, value: value }))) forgetResults();
+}
+
+// A setting's value as a player reads it.
+function valueText(key, value) {
+  if (typeof value === 'boolean') return value ? 'on' : 'off';
+  if (typeof value === 'number') return String(value);
+  return '"' + shownText(value) + '"';
+}
+function changeItems(changes) {
+  return changes.map((c) => element('li', {}, [element('span', { className: 'key', textContent: c.key }),
+    ': ' + valueText(c.key, c.from) + ' \u2192 ' + valueText(c.key, c.to)]));
+}
+
+// Shows a view that replaced the settings as a whole, saying what changed
+// and keeping what was there for Undo.
+function replaceSettings(answer, what) {
+  const before = view.state;
+  if (!show(answer)) return false;
+  const n = answer.changes.length;
+  setStatus(what + (n === 0 ? ' Nothing changed.' : ' ' + n + (n === 1 ? ' setting' : ' settings') +
+    ' changed' + (n <= 12 ? ':' : ' (the first 12 below).')));
+  role('changes').replaceChildren(...changeItems(answer.changes.slice(0, 12)));
+  if (n > 0) {
+    undo = { state: before, what: what };
+    role('undo').hidden = false;
+  }
+  return true;
 }
 
 // ---- Building the controls
@@ -119,17 +183,26 @@ function buildSettings(settings) {
     for (const key of keys) {
       const value = settings[key];
       const id = 'setting-' + key;
-      const row = element('div', { className: 'setting' });
+      const row = element('div', { className: 'setting', id: id + '-row' });
       const note = element('p', { className: 'note', id: id + '-note' });
       const effect = element('span', { className: 'effect', id: id + '-effect' }, effectText(key));
+      const mark = element('span', { className: 'changed-mark', textContent: 'changed' });
+      const reset = element('button', { type: 'button', className: 'reset', textContent: 'Reset',
+        title: 'Back to the default file\'s value' });
+      reset.dataset.reset = key;
+      reset.setAttribute('aria-label', 'Reset ' + key + ' to the default file\'s value');
+      reset.addEventListener('click', guarded(() => {
+        if (show(request('reset', { state: view.state, key: key }), 'Reset ' + key + '.')) forgetResults();
+      }));
+      const extra = element('span', { className: 'changed-box' }, [mark, reset]);
       let control;
       if (typeof value === 'boolean') {
         keyTypes[key] = 'boolean';
         control = element('input', { type: 'checkbox', id: id });
-        control.addEventListener('change', () => change(key, control.checked));
+        control.addEventListener('change', guarded(() => change(key, control.checked)));
         row.classList.add('switch');
         row.append(control, element('label', { htmlFor: id },
-          [element('span', { className: 'key', textContent: key }), ' ', effect]));
+          [element('span', { className: 'key', textContent: key }), ' ', effect, ' ', extra]));
       } else {
         const isNumber = typeof value === 'number';
         keyTypes[key] = isNumber ? 'number' : 'text';
@@ -138,19 +211,27 @@ function buildSettings(settings) {
         if (isNumber) {
           [control.min, control.max] = RANGES[key];
           control.step = 1;
-          control.addEventListener('input', () => {
+          control.addEventListener('input', guarded(() => {
             const n = Number(control.value);
             if (control.value !== '' && Number.isInteger(n) && n >= -2147483648 && n <= 2147483647)
               change(key, n);
-          });
+          }));
         } else {
           control.spellcheck = false;
-          control.addEventListener('input', () => change(key, typedBytes(control.value)));
+          control.addEventListener('input', guarded(() => change(key, typedBytes(control.value))));
         }
-        row.append(element('label', { htmlFor: id }, label), control);
+        const line = element('div', { className: 'value-line' }, [control, extra]);
+        if (key === 'ForcedVehicleID') {
+          const words = element('span', { className: 'words-for', id: id + '-words' });
+          words.dataset.role = 'forced-vehicle';
+          line.append(words);
+          control.setAttribute('aria-describedby', id + '-words');
+        }
+        row.append(element('label', { htmlFor: id }, label), line);
       }
       control.dataset.key = key;
-      control.setAttribute('aria-describedby', id + '-effect ' + id + '-note');
+      control.setAttribute('aria-describedby',
+        ((control.getAttribute('aria-describedby') || '') + ' ' + id + '-effect ' + id + '-note').trim());
       row.append(note);
       fieldset.append(row);
     }
@@ -160,8 +241,39 @@ function buildSettings(settings) {
 
 // ---- Showing a view
 
+// A list item per group of identical warnings: its line (a link to the
+// setting it concerns), its message and the other lines that gave it.
+function warningItems(warnings) {
+  const items = warnings.groups.map((g) => {
+    const line = g.keys.length
+      ? element('a', { href: '#setting-' + g.keys[0], textContent: String(g.line) })
+      : String(g.line);
+    if (g.keys.length) line.dataset.jump = g.keys[0];
+    return element('li', {}, [line, ': ' + shownText(g.message) + g.also]);
+  });
+  const left = warnings.group_count - warnings.groups.length;
+  if (left > 0) {
+    items.push(element('li', { className: 'more', textContent: '\u2026 and ' + left +
+      ' other warnings: run "harlequinox config" on the file to see every one.' }));
+  }
+  return items;
+}
+
+function countText(n) { return n + (n === 1 ? ' warning' : ' warnings'); }
+
 function render() {
   const settings = view.state.settings;
+  const changed = new Set(view.changed);
+  // The opened file's warnings beside the settings they concern.
+  const openedNotes = {};
+  if (opened) {
+    for (const g of opened.warnings.groups) {
+      for (const k of g.keys) {
+        (openedNotes[k] = openedNotes[k] || []).push('In ' + opened.name + ', line ' + g.line + ': ' +
+          shownText(g.message) + g.also);
+      }
+    }
+  }
   for (const key in settings) {
     const control = document.querySelector('[data-key="' + key + '"]');
     if (!control) continue;
@@ -172,21 +284,37 @@ function render() {
       control.value = keyTypes[key] === 'number' ? String(value) : shownText(value);
     }
     const note = document.getElementById('setting-' + key + '-note');
-    const notes = view.notes[key] || [];
-    note.textContent = notes.join(' ');
-    control.closest('.setting').classList.toggle('idle', notes.length > 0);
+    const notes = (view.notes[key] || []).map(shownText);
+    const fromFile = openedNotes[key] || [];
+    note.textContent = [...fromFile, ...notes].join(' ');
+    const row = control.closest('.setting');
+    row.classList.toggle('idle', notes.length > 0);
+    row.classList.toggle('warned', fromFile.length > 0);
+    row.classList.toggle('changed', changed.has(key));
   }
   role('code').textContent = view.code;
   role('words').textContent = view.words;
+  role('words-cover').textContent = view.words_cover.charAt(0).toUpperCase() + view.words_cover.slice(1) + '.';
+  role('forced-vehicle').textContent = shownText(view.forced_vehicle);
 
+  // The file as opened while there is one, else the file Save writes.
+  const primary = opened ? opened.warnings : view.warnings;
   const list = role('warnings');
-  list.replaceChildren(...view.warnings.map((w) =>
-    element('li', { textContent: w.line + ': ' + shownText(w.message) })));
-  $('#warnings-of').textContent = view.warnings_of === 'opened'
-    ? 'About the file as it was opened (its line numbers). Save writes a clean file; the notes beside the settings say what still has no effect.'
-    : 'About the file Save writes (its line numbers).';
-  if (view.warnings.length === 0)
+  list.replaceChildren(...warningItems(primary));
+  if (primary.count === 0)
     list.replaceChildren(element('li', { className: 'none', textContent: 'No warnings.' }));
+  $('#warnings-of').textContent = opened
+    ? 'About ' + opened.name + ' as you opened it (its line numbers), until you save or open another file: ' +
+      countText(primary.count) + '.'
+    : 'About the file Save writes (its line numbers): ' + countText(primary.count) + '.';
+  const saved = role('saved-warnings');
+  saved.replaceChildren(...warningItems(view.warnings));
+  $('#saved-warnings-box').hidden = !opened;
+  $('#saved-warnings-of').textContent = 'Save writes a clean file; about that file (its line numbers): ' +
+    (view.warnings.count === 0 ? 'no warnings.' : countText(view.warnings.count) + '.');
+  const link = $('#warnings-link');
+  link.textContent = primary.count === 0 ? '' : countText(primary.count);
+  link.hidden = primary.count === 0;
 
   const missions = role('missions');
   if (view.missions.order) {
@@ -224,25 +352,43 @@ function render() {
 
 // ---- Open
 
-async function openBytes(bytes, name) {
-  if (show(request('open', { text: bytesToText(bytes) }), 'Opened ' + name + '.')) {
-    role('code-error').textContent = '';
-    $('#save-result').textContent = '';
-  }
+function openBytes(bytes, name, more) {
+  const answer = request('open', { text: bytesToText(bytes) });
+  if (answer.error) return show(answer);
+  opened = { name: name, warnings: answer.opened };
+  undo = null;
+  role('undo').hidden = true;
+  const n = answer.opened.count;
+  show(answer, 'Opened ' + name + '.' + (more || '') + (n === 0 ? ' No warnings.'
+    : ' Its warnings stay in view until you save or open another file:'));
+  forgetResults();
+  return true;
 }
 
-async function openFile(file) {
-  await openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+async function openFile(file, more) {
+  openBytes(new Uint8Array(await file.arrayBuffer()), file.name, more);
+}
+
+// The changes a code would make, listed under the field before it is loaded.
+function previewCode() {
+  const typed = role('code-input').value.trim();
+  const list = role('code-changes');
+  if (!typed) return list.replaceChildren();
+  const answer = request('code', { code: typedBytes(typed), state: view.state });
+  if (answer.error) return list.replaceChildren();
+  list.replaceChildren(answer.changes.length
+    ? element('li', { className: 'lead', textContent: 'Loading this code changes:' })
+    : element('li', { className: 'lead', textContent: 'This code gives the settings on screen.' }),
+  ...changeItems(answer.changes));
 }
 
 function openCode(code, what) {
-  const answer = request('code', { code: code });
+  const answer = request('code', { code: code, state: view.state });
   if (answer.error) {
     role('code-error').textContent = 'This code cannot be loaded: ' + shownText(answer.error) + '.';
     return;
   }
-  role('code-error').textContent = '';
-  show(answer, what);
+  if (replaceSettings(answer, what)) role('code-changes').replaceChildren();
 }
 
 async function readEntry(dir, name) {
@@ -265,8 +411,13 @@ async function openFolder() {
   let data = null;
   try { data = await handle.getDirectoryHandle('harlequinox'); } catch (e) { data = null; }
   const config = data ? await readEntry(data, 'config.cfg') : null;
-  if (config) await openBytes(config, handle.name + '/harlequinox/config.cfg');
-  else show(request('defaults'), 'The folder has no harlequinox/config.cfg: showing the defaults the plug-in would write.');
+  if (config) {
+    openBytes(config, handle.name + '/harlequinox/config.cfg');
+  } else {
+    opened = null;
+    show(request('defaults', { state: view.state }),
+      'The folder has no harlequinox/config.cfg: showing the defaults the plug-in would write.');
+  }
   await runDoctor(handle, data);
 }
 
@@ -291,7 +442,7 @@ async function runDoctor(handle, data) {
   let writable = null;
   try { writable = (await handle.queryPermission({ mode: 'readwrite' })) === 'granted'; } catch (e) { writable = null; }
   const answer = doctor(files, data !== null, inData, writable);
-  if (answer.error) return;
+  if (answer.error) return show(answer);
   const list = $('#doctor-checks');
   list.replaceChildren(...answer.checks.map((c) => element('li', { className: c.status },
     [element('strong', { textContent: c.status }), ' ' + c.check + ': ' + shownText(c.message)])));
@@ -317,9 +468,17 @@ function doctor(files, dataFolder, inData, writable) {
 
 // ---- Save
 
+// The file Save wrote is what the page now shows: the opened file's
+// warnings have done their work.
+function saved(text) {
+  opened = null;
+  render();
+  $('#save-result').textContent = text;
+}
+
 async function save() {
   const bytes = textToBytes(view.file);
-  const result = $('#save-result');
+  let said = '';
   if (folder) {
     try {
       const data = await folder.getDirectoryHandle('harlequinox', { create: true });
@@ -332,11 +491,11 @@ async function save() {
       const out = await (await data.getFileHandle('config.cfg', { create: true })).createWritable();
       await out.write(bytes);
       await out.close();
-      result.textContent = 'Saved to ' + folder.name + '/harlequinox/config.cfg' +
-        (previous ? '; the previous file is now config.cfg.bak beside it.' : '.');
+      saved('Saved to ' + folder.name + '/harlequinox/config.cfg' +
+        (previous ? '; the previous file is now config.cfg.bak beside it.' : '.'));
       return;
     } catch (e) {
-      result.textContent = 'Could not write into the game folder (' + e.message + '); downloading instead.';
+      said = 'Could not write into the game folder (' + e.message + '); downloading instead. ';
     }
   }
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -345,13 +504,13 @@ async function save() {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-  result.textContent = (result.textContent ? result.textContent + ' ' : '') +
-    'Downloaded config.cfg into your browser\'s downloads folder: put it into <game folder>/harlequinox/.';
+  saved(said + 'Downloaded config.cfg into your browser\'s downloads folder: put it into <game folder>/harlequinox/.');
 }
 
 // ---- Start
 
 async function start() {
+  setStatus('Loading the rules\u2026');
   const module = Uint8Array.from(atob(HQX_MODULE), (c) => c.charCodeAt(0));
   rules = await HarlequinoxRules({ wasmBinary: module });
   const first = request('defaults');
@@ -359,32 +518,69 @@ async function start() {
   show(first, 'Showing the defaults. Open your config.cfg, paste a code or pick a preset.');
 
   const presets = request('presets').presets;
-  for (const [i, p] of presets.entries())
-    $('#preset').append(element('option', { value: i, textContent: p.name + ' (' + p.about + ')' }));
-  $('#open-preset').addEventListener('click', () => {
-    const p = presets[$('#preset').value];
-    openCode(p.code, 'Preset "' + p.name + '": ' + p.about + '.');
-  });
+  const picker = $('#preset');
+  for (const [i, p] of presets.entries()) picker.append(element('option', { value: i, textContent: p.name }));
+  const describe = () => { $('#preset-about').textContent = presets[picker.value].about + '.'; };
+  picker.addEventListener('change', describe);
+  describe();
+  $('#open-preset').addEventListener('click', guarded(() => {
+    const p = presets[picker.value];
+    replaceSettings(request('preset', { state: view.state, preset: Number(picker.value) }),
+      'Preset "' + p.name + '": ' + p.about + '; your seed texts, slot, autosave, credits and replays stay.');
+  }));
+  role('undo').addEventListener('click', guarded(() => {
+    if (!undo) return;
+    const what = undo.what;
+    if (show(request('view', { state: undo.state }), 'Undone: ' + what)) {
+      undo = null;
+      role('undo').hidden = true;
+      forgetResults();
+    }
+  }));
 
   const input = role('open-file');
-  input.addEventListener('change', () => { if (input.files[0]) openFile(input.files[0]); input.value = ''; });
+  input.addEventListener('change', guarded(async () => {
+    if (input.files[0]) await openFile(input.files[0]);
+    input.value = '';
+  }));
   document.addEventListener('dragover', (e) => { e.preventDefault(); document.body.classList.add('dragging'); });
   document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-  document.addEventListener('drop', (e) => {
+  // A dropped file is opened (the first of several, saying so); dropped
+  // text, anywhere, is taken as a settings code.
+  document.addEventListener('drop', guarded(async (e) => {
     e.preventDefault();
     document.body.classList.remove('dragging');
-    if (e.dataTransfer.files[0]) openFile(e.dataTransfer.files[0]);
-  });
-  $('#open-defaults').addEventListener('click', () => show(request('defaults'), 'Showing the defaults.'));
+    const files = e.dataTransfer.files;
+    if (files.length > 0) {
+      await openFile(files[0], files.length > 1
+        ? ' You dropped ' + files.length + ' files; the page opens one file at a time, the first.' : '');
+      return;
+    }
+    const text = e.dataTransfer.getData('text/plain').trim();
+    if (!text) {
+      setStatus('What you dropped is neither a file nor text: drop your config.cfg or a settings code.');
+      return;
+    }
+    role('code-input').value = text;
+    openCode(typedBytes(text), 'Loaded the dropped code.');
+  }));
+  $('#open-defaults').addEventListener('click', guarded(() => {
+    opened = null;
+    if (replaceSettings(request('defaults', { state: view.state }), 'Showing the defaults.')) {
+      const result = $('#save-result');
+      if (!result.dataset.refused) result.textContent = '';
+    }
+  }));
   if (window.showDirectoryPicker) {
     $('#open-folder').hidden = false;
-    $('#open-folder').addEventListener('click', openFolder);
+    $('#open-folder').addEventListener('click', guarded(openFolder));
   }
-  $('#code-form').addEventListener('submit', (e) => {
+  role('code-input').addEventListener('input', guarded(previewCode));
+  $('#code-form').addEventListener('submit', guarded((e) => {
     e.preventDefault();
     openCode(typedBytes(role('code-input').value), 'Loaded the code.');
-  });
-  $('#copy-code').addEventListener('click', async () => {
+  }));
+  $('#copy-code').addEventListener('click', guarded(async () => {
     try {
       await navigator.clipboard.writeText(view.code);
       setStatus('Copied the code.');
@@ -392,13 +588,24 @@ async function start() {
       getSelection().selectAllChildren(role('code'));
       setStatus('The browser did not let the page copy: the code is selected, press Ctrl+C.');
     }
-  });
-  role('new-seed').addEventListener('click', () => {
+  }));
+  role('new-seed').addEventListener('click', guarded(() => {
     const random = Array.from(crypto.getRandomValues(new Uint32Array(6)));
     const answer = request('new-seed', { state: view.state, random: random });
-    show(answer, 'New seed: ' + shownText(answer.state.settings.MissionCustomSeed) + '.');
+    if (show(answer, answer.error ? '' : 'New seed: ' + shownText(answer.state.settings.MissionCustomSeed) + '.'))
+      forgetResults();
+  }));
+  // A warning's line number leads to the setting it concerns.
+  document.addEventListener('click', (e) => {
+    const link = e.target.closest && e.target.closest('a[data-jump]');
+    if (!link) return;
+    const control = document.querySelector('[data-key="' + link.dataset.jump + '"]');
+    if (!control) return;
+    e.preventDefault();
+    control.closest('.setting').scrollIntoView({ block: 'center' });
+    control.focus({ preventScroll: true });
   });
-  role('save').addEventListener('click', save);
+  role('save').addEventListener('click', guarded(save));
   document.body.dataset.ready = 'true';
 }
 

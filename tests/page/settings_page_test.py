@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The built settings page in headless Chromium, against the companion tool:
-what the page shows for a file, a code or a change is what `harlequinox`
-says of the same file.
+"""The built settings page in headless Chromium and Firefox ESR, against the
+companion tool: what the page shows for a file, a code or a change is what
+`harlequinox` says of the same file.
 
-usage: settings_page_test.py PAGE TOOL SCREENSHOT [unittest options]
-(the tool's tree also holds write_fixture_exe, the fixture game executable)"""
+usage: settings_page_test.py PAGE TOOL SCREENSHOT [--browser NAME]... [unittest options]
+(the tool's tree also holds write_fixture_exe, the fixture game executable;
+SCREENSHOT gets the browser's name before its extension)"""
 
 import base64
 import json
@@ -12,131 +13,19 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
-import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-
-PAGE, TOOL, SCREENSHOT = sys.argv[1:4]
-del sys.argv[1:4]
+import page_comparison
+import page_harness as harness
+from player_files_test import PlayerFiles
+from page_harness import By, Keys, expected_controls, needs_folder_picker, tool
 
 
-def tool(*args, ok=True):
-    run = subprocess.run([TOOL, *args], capture_output=True)
-    if ok and run.returncode != 0:
-        raise AssertionError("harlequinox %s: %s" % (" ".join(args), run.stderr.decode()))
-    return run
-
-
-def shown_text(byte_text):
-    """A text setting as the page shows it: UTF-8 when its bytes are."""
-    raw = byte_text.encode("latin-1")
-    try:
-        return raw.decode("utf-8")
-    except UnicodeDecodeError:
-        return byte_text
-
-
-def expected_controls(settings):
-    """The controls' values for `config --json` settings."""
-    return {k: v if isinstance(v, bool) else str(v) if isinstance(v, int) else shown_text(v)
-            for k, v in settings.items()}
-
-
-class SettingsPage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="hqx-page-")
-        cls.downloads = os.path.join(cls.folder, "downloads")
-        os.mkdir(cls.downloads)
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,720",
-                  "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync"):
-            options.add_argument(a)
-        options.add_experimental_option("prefs", {"download.default_directory": cls.downloads,
-                                                  "download.prompt_for_download": False})
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": cls.downloads})
-        cls.log = []
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def setUp(self):
-        self.driver.get("file://" + os.path.abspath(PAGE))
-        self.wait(lambda: self.driver.execute_script("return document.body.dataset.ready"))
-
-    def tearDown(self):
-        self.log.extend(self.driver.get_log("browser"))
-
-    # ---- helpers
-
-    def wait(self, condition, what="the page", seconds=10):
-        end = time.time() + seconds
-        while time.time() < end:
-            value = condition()
-            if value:
-                return value
-            time.sleep(0.05)
-        self.fail("timed out waiting for " + what)
-
-    def role(self, name):
-        return self.driver.find_element(By.CSS_SELECTOR, '[data-role="%s"]' % name)
-
-    def key(self, name):
-        return self.driver.find_element(By.CSS_SELECTOR, '[data-key="%s"]' % name)
-
-    def controls(self):
-        return self.driver.execute_script("""
-            const out = {};
-            for (const c of document.querySelectorAll('[data-key]'))
-              out[c.dataset.key] = c.type === 'checkbox' ? c.checked : c.value;
-            return out;""")
-
-    def fixture(self, name, data):
-        path = os.path.join(self.folder, name)
-        with open(path, "wb") as f:
-            f.write(data)
-        return path
-
-    def open_file(self, path):
-        self.role("open-file").send_keys(path)
-        self.wait(lambda: "Opened " + os.path.basename(path) in
-                  self.driver.find_element(By.ID, "status").text, "the file to open")
-
-    def config_json(self, path):
-        return json.loads(tool("config", path, "--json").stdout)
-
-    def share(self, path):
-        code, words = tool("share", path, "--words").stdout.decode().splitlines()
-        return code, words
-
-    def warnings(self):
-        return [li.text for li in self.role("warnings").find_elements(By.TAG_NAME, "li")
-                if "none" not in li.get_attribute("class")]
-
-    def type_into(self, key, text):
-        field = self.key(key)
-        field.send_keys(Keys.CONTROL, "a")
-        field.send_keys(Keys.DELETE)
-        if text:
-            field.send_keys(text)
-
+class SettingsPage(harness.PageCase):
     # ---- tests
 
     def test_files_show_what_the_tool_reads_with_the_same_code_and_words(self):
         flipped = []
-        default_file = os.path.join(os.path.dirname(PAGE), "config.cfg")
+        default_file = os.path.join(os.path.dirname(harness.PAGE), "config.cfg")
         with open(default_file, "rb") as f:
             default_bytes = f.read()
         for k, v in self.config_json(default_file)["settings"].items():
@@ -282,10 +171,6 @@ class SettingsPage(unittest.TestCase):
         self.wait(lambda: self.controls()["MissionCustomSeed"] != after["MissionCustomSeed"])
         self.assertEqual(self.controls()["PickupsCustomSeed"], pickups)
 
-    def viewport(self, width, height):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
-
     def test_every_control_is_labelled_and_a_narrow_window_needs_no_sideways_scrolling(self):
         unlabelled = self.driver.execute_script("""
             return [...document.querySelectorAll('input, button')]
@@ -298,12 +183,12 @@ class SettingsPage(unittest.TestCase):
         self.assertEqual(sorted(shown), sorted(keys))
         try:
             # The screenshot for the README: a file with a seed and a mistake.
-            self.viewport(1280, 720)
+            self.driver.set_viewport(1280, 720)
             self.open_file(self.fixture("race.cfg", b"MissionCustomSeed = \"amber river tiger\"\n"
                                                     b"TrafficRandomizer = True\nEnableBoats = true\n"
                                                     b"RandomizeScriptedCopCars = true\n"))
-            self.driver.save_screenshot(SCREENSHOT)
-            self.viewport(420, 800)
+            self.driver.save_screenshot(self.screenshot_path())
+            self.driver.set_viewport(420, 800)
             overflowing = self.driver.execute_script("""
                 const width = document.documentElement.clientWidth;
                 return [...document.querySelectorAll('body *')]
@@ -312,15 +197,16 @@ class SettingsPage(unittest.TestCase):
             self.assertEqual(overflowing, [])
             self.assertLessEqual(self.driver.execute_script("return innerWidth"), 420)
         finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.driver.reset_viewport()
 
+    @needs_folder_picker
     def test_a_game_folder_gets_the_doctors_checks_and_save_keeps_a_backup(self):
         game = os.path.join(self.folder, "game")
         os.makedirs(os.path.join(game, "harlequinox"))
-        write_fixture = os.path.join(os.path.dirname(TOOL), "write_fixture_exe")
+        write_fixture = os.path.join(os.path.dirname(harness.TOOL), "write_fixture_exe")
         subprocess.run([write_fixture, os.path.join(game, "Game.exe")], check=True)
         subprocess.run([write_fixture, os.path.join(game, "loader.dll"), "loader"], check=True)
-        shutil.copy(os.path.join(os.path.dirname(PAGE), "..", "harlequinox.asi"), game)
+        shutil.copy(os.path.join(os.path.dirname(harness.PAGE), "..", "harlequinox.asi"), game)
         files = {"Game.exe": None, "harlequinox.asi": None, "loader.dll": None,
                  "readme.txt": b"x", "harlequinox/config.cfg": b"Autosave = True\nSlot = 2\n",
                  "harlequinox/CutsceneModels.txt": b"a b\n"}
@@ -389,6 +275,37 @@ class SettingsPage(unittest.TestCase):
         saved = self.fixture("from-folder.cfg", bytes(written["harlequinox/config.cfg"]))
         self.assertEqual(expected_controls(self.config_json(saved)["settings"]), self.controls())
 
+    def test_a_page_whose_rules_fail_to_start_fails_with_the_browsers_log(self):
+        damaged = harness.damaged_page(harness.PAGE, os.path.join(self.folder, "damaged.html"))
+        self.log.extend(self.driver.browser_log())
+        mark = len(self.log)
+        printed = set(harness.PageCase.logs_printed)
+        harness.PageCase.logs_printed.clear()
+        try:
+            with self.assertRaises(AssertionError) as failure:
+                self.load_page(damaged)
+            # A second failure does not print the same entries again.
+            with self.assertRaises(AssertionError) as again:
+                self.load_page(damaged)
+        finally:
+            harness.PageCase.logs_printed.clear()
+            harness.PageCase.logs_printed.update(printed)
+            # The damaged page's errors are this case's, not the page's.
+            self.log.extend(self.driver.browser_log())
+            del self.log[mark:]
+        message = str(failure.exception)
+        self.assertIn("the page did not start", message)
+        self.assertIn("the browser's log:", message)
+        self.assertIn("CompileError", message.split("the browser's log:")[1])
+        self.assertIn("as printed with an earlier failure", str(again.exception))
+
+    def test_without_the_folder_picker_the_folder_button_stays_hidden(self):
+        has_picker, hidden = self.driver.execute_script(
+            "return [typeof window.showDirectoryPicker === 'function', "
+            "document.getElementById('open-folder').hidden]")
+        self.assertEqual(has_picker, self.driver.can_pick_folders)
+        self.assertEqual(hidden, not has_picker)
+
     def test_zz_no_network_request_and_no_error_in_the_log(self):
         policy = self.driver.find_element(
             By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
@@ -396,9 +313,14 @@ class SettingsPage(unittest.TestCase):
         self.assertIn("connect-src 'none'", policy)
         self.assertEqual(self.driver.execute_script(
             "return performance.getEntriesByType('resource').map((e) => e.name)"), [])
-        self.log.extend(self.driver.get_log("browser"))
+        self.log.extend(self.driver.browser_log())
         self.assertEqual([e["message"] for e in self.log if e["level"] in ("SEVERE", "WARNING")], [])
 
 
+@page_comparison.add_kept_cases
+class PageAgreesWithTool(page_comparison.AgreesWithTool, harness.PageCase):
+    pass
+
+
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main(sys.argv, globals(), [SettingsPage, PlayerFiles, PageAgreesWithTool])

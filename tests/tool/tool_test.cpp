@@ -482,7 +482,7 @@ TEST_F(Tool, ConfigJsonCarriesTheWarningsAndStrictFailsOnThem) {
       "  },\n  \"warnings\": [\n"
       "    {\"line\": 1, \"message\": \"\\\"Autosave\\\" reads as false: only the word "
       "\\\"true\\\" switches a setting on, \\\"yes\\\" does not; write \\\"Autosave = "
-      "true\\\"\"}\n  ]\n}\n"))
+      "true\\\"\", \"count\": 1, \"lines\": [1]}\n  ]\n}\n"))
       << json.out;
   EXPECT_EQ(Lines(json.err).size(), 1u) << "the warnings stay on standard error too";
 
@@ -498,6 +498,34 @@ TEST_F(Tool, ConfigJsonCarriesTheWarningsAndStrictFailsOnThem) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Harlequinox(c.args).status, c.status) << testing::PrintToString(c.args);
+}
+
+// The same message on many lines is said once, with its count and the
+// other lines, in text and in JSON, placed by its first line.
+TEST_F(Tool, ConfigGroupsIdenticalWarnings) {
+  std::string text = "Slot = 9\n";
+  for (int i = 0; i < 8; ++i) text += "Autosave = True\n";
+  text += "Slot = 0\nAutosave = True\nMisionRandomizer = true\nMisionRandomizer = true\n";
+  const std::string path = File(text);
+  const std::string autosave =
+      "\"Autosave\" reads as false: only \"true\" in lower case switches it on";
+  const std::string misspelt =
+      "\"MisionRandomizer\" is not a setting; the line sets nothing; did you mean "
+      "\"MissionRandomizer\"?";
+  const Outcome plain = Harlequinox({"config", path});
+  EXPECT_EQ(Lines(plain.err),
+            (std::vector<std::string>{
+                path + ":1: \"Slot\" = 9 is not a save slot (1 to 8) and reads as 8",
+                path + ":2: " + autosave + " (and on 8 more lines: 3, 4, 5, 6, 7, ...)",
+                path + ":10: \"Slot\" = 0 is not a save slot (1 to 8) and reads as 8",
+                path + ":12: " + misspelt + " (and on line 13)"}))
+      << plain.err;
+  const Outcome json = Harlequinox({"config", path, "--json"});
+  EXPECT_NE(json.out.find("{\"line\": 2, \"message\": " + QuotedText(autosave) +
+                          ", \"count\": 9, \"lines\": [2, 3, 4, 5, 6, 7, 8, 9, 11]}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"count\": 2, \"lines\": [12, 13]}\n  ]"), std::string::npos);
 }
 
 // Settings that depend on others are judged by the values the whole file

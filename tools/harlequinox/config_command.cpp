@@ -22,13 +22,16 @@ constexpr const char* kUsage =
     "setting it ends up with, one per line as \"Key = value\", then the derived\n"
     "settings. Lines the plug-in would ignore or read differently from what\n"
     "they seem to say are reported on standard error as FILE:LINE: message,\n"
-    "after a warning about how an editor saved the file wherever that changes\n"
-    "what the plug-in reads (UTF-16, old Mac line ends, zero bytes, a UTF-8\n"
-    "byte-order mark).\n"
+    "the same message on several lines once, with the other lines after it. A\n"
+    "warning about how an editor saved the file comes first wherever that\n"
+    "changes what the plug-in reads (UTF-16, old Mac line ends, zero bytes, a\n"
+    "UTF-8 byte-order mark).\n"
     "\n"
     "  --json    print {\"settings\": {...}, \"derived\": {...}, \"warnings\":\n"
-    "            [{\"line\": N, \"message\": TEXT}, ...]} instead; the settings in\n"
-    "            the order of the settings table, the warnings as above\n"
+    "            [{\"line\": N, \"message\": TEXT, \"count\": C, \"lines\": [N, ...]},\n"
+    "            ...]} instead; the settings in the order of the settings table,\n"
+    "            each message once with the C lines that gave it, in the order\n"
+    "            of its first line N\n"
     "  --strict  exit with status 1 when there is any warning\n"
     "  --help    print this help\n"
     "\n"
@@ -51,7 +54,7 @@ std::string PlainOutput() {
   return out;
 }
 
-std::string JsonOutput(const std::vector<ConfigWarning>& warnings) {
+std::string JsonOutput(const std::vector<WarningGroup>& warnings) {
   std::string out = "{\n  \"settings\": {\n";
   for (size_t i = 0; i < SettingKeys.size(); ++i) {
     out += "    " + QuotedText(SettingKeys[i].name) + ": " + SettingValueText(SettingKeys[i]);
@@ -64,10 +67,15 @@ std::string JsonOutput(const std::vector<ConfigWarning>& warnings) {
     out += i + 1 < DerivedSettings.size() ? ",\n" : "\n";
   }
   out += "  },\n  \"warnings\": [";
-  for (size_t i = 0; i < warnings.size(); ++i)
+  for (size_t i = 0; i < warnings.size(); ++i) {
     out += std::string(i == 0 ? "\n" : ",\n") +
-           "    {\"line\": " + std::to_string(warnings[i].line) +
-           ", \"message\": " + QuotedText(warnings[i].message) + "}";
+           "    {\"line\": " + std::to_string(warnings[i].lines.front()) +
+           ", \"message\": " + QuotedText(warnings[i].message) +
+           ", \"count\": " + std::to_string(warnings[i].lines.size()) + ", \"lines\": [";
+    for (size_t k = 0; k < warnings[i].lines.size(); ++k)
+      out += (k ? ", " : "") + std::to_string(warnings[i].lines[k]);
+    out += "]}";
+  }
   out += warnings.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }
@@ -83,9 +91,10 @@ int ConfigCommand(int argc, char** argv) {
   const std::optional<std::string> bytes = ReadWholeFile("config", path, kConfigFile);
   if (!bytes) return kExitFailure;
 
-  const std::vector<ConfigWarning> warnings = ExplainConfig(*bytes);
-  for (const ConfigWarning& w : warnings)
-    std::fprintf(stderr, "%s:%zu: %s\n", path, w.line, w.message.c_str());
+  const std::vector<WarningGroup> warnings = GroupWarnings(ExplainConfig(*bytes));
+  for (const WarningGroup& w : warnings)
+    std::fprintf(stderr, "%s:%zu: %s%s\n", path, w.lines.front(), w.message.c_str(),
+                 OtherLinesText(w).c_str());
 
   if (!WriteReport("config", args.json ? JsonOutput(warnings) : PlainOutput())) return kExitFailure;
   return args.strict && !warnings.empty() ? kExitFailure : kExitOk;

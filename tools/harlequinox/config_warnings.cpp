@@ -626,3 +626,37 @@ std::vector<ConfigWarning> ExplainConfig(std::string_view bytes) {
                   std::make_move_iterator(lines.end()));
   return warnings;
 }
+
+std::vector<WarningGroup> GroupWarnings(const std::vector<ConfigWarning>& warnings) {
+  // The warnings by message, each message's in line order; then each run
+  // of one message is a group, placed by its first line.
+  std::vector<size_t> order(warnings.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return warnings[a].message < warnings[b].message; });
+  std::vector<std::pair<size_t, WarningGroup>> runs;  // first index, group
+  for (size_t i = 0; i < order.size(); ++i) {
+    const ConfigWarning& w = warnings[order[i]];
+    if (i == 0 || w.message != warnings[order[i - 1]].message)
+      runs.push_back({order[i], {w.message, {}}});
+    runs.back().second.lines.push_back(w.line);
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<WarningGroup> groups;
+  groups.reserve(runs.size());
+  for (auto& [first, group] : runs) groups.push_back(std::move(group));
+  return groups;
+}
+
+std::string OtherLinesText(const WarningGroup& group) {
+  constexpr size_t kNamed = 5;  // other lines named before "..."
+  const size_t others = group.lines.size() - 1;
+  if (others == 0) return {};
+  std::string out = others == 1        ? " (and on line "
+                    : others <= kNamed ? " (and on lines "
+                                       : " (and on " + std::to_string(others) + " more lines: ";
+  for (size_t i = 1; i <= std::min(others, kNamed); ++i)
+    out += (i > 1 ? ", " : "") + std::to_string(group.lines[i]);
+  return out + (others > kNamed ? ", ...)" : ")");
+}

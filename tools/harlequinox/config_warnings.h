@@ -28,3 +28,19 @@ std::vector<ConfigWarning> ExplainConfig(std::string_view bytes);
 // The value `key` holds now, as the tool prints it: true/false, a number, or
 // a text in double quotes (QuotedText).
 std::string SettingValueText(const SettingKey& key);
+
+// The same message on several lines, said once: its first line, how many
+// lines gave it and which (ascending).
+struct WarningGroup {
+  std::string message;
+  std::vector<size_t> lines;
+};
+
+// `warnings` (in line order) grouped by message, in the order of each
+// message's first line.
+std::vector<WarningGroup> GroupWarnings(const std::vector<ConfigWarning>& warnings);
+
+// What follows a group's first line and message where it is printed:
+// "" for a single line, else " (and on line 7)", " (and on lines 7, 9)" or
+// " (and on 124999 more lines: 2, 3, 4, 5, 6, ...)".
+std::string OtherLinesText(const WarningGroup& group);
