@@ -83,7 +83,7 @@ class SettingsPage(harness.PageCase):
         self.assertEqual(self.warnings(), expected)
 
     def test_a_file_saved_as_utf16_or_with_cr_line_ends_says_so_first(self):
-        default_file = os.path.join(os.path.dirname(PAGE), "config.cfg")
+        default_file = os.path.join(os.path.dirname(harness.PAGE), "config.cfg")
         with open(default_file, "rb") as f:
             default_bytes = f.read()
         fixtures = {

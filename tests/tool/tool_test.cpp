@@ -403,7 +403,7 @@ TEST_F(Tool, ConfigNamesHowAnEditorSavedTheFileFirst) {
     EXPECT_EQ(Harlequinox({"config", path, "--strict"}).status, 1);
     const Outcome json = Harlequinox({"config", path, "--json"});
     EXPECT_NE(json.out.find("\"warnings\": [\n    {\"line\": " + std::to_string(c.line) +
-                            ", \"message\": " + QuotedText(c.first) + "}"),
+                            ", \"message\": " + QuotedText(c.first) + ", \"count\": "),
               std::string::npos)
         << json.out;
   }
