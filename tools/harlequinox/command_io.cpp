@@ -90,39 +90,24 @@ PathStatus StatusOfPath(const char* path, bool follow_links) {
   return {PathType::kUnknown, 0, ErrorText(status.error)};
 }
 
-namespace {
-
-// The names of the folders (else the files) of `folder`, sorted; false with
-// the system's reason when it cannot be listed.
-bool EntriesOfFolder(const char* folder, bool folders, std::vector<std::string>& names,
-                     std::string& why) {
-  namespace fs = std::filesystem;
+bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
   names.clear();
-  std::error_code error;
-  for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (folders ? it->is_directory(ignored) : it->is_regular_file(ignored)) {
-      const std::u8string name = it->path().filename().u8string();
-      names.emplace_back(name.begin(), name.end());
-    }
-  }
-  if (error) {
-    why = error.message();
+  if (const uint32_t error = platform::ListFiles(folder, names)) {
+    why = ErrorText(error);
     return false;
   }
   std::sort(names.begin(), names.end());
   return true;
 }
 
-}  // namespace
-
-bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
-  return EntriesOfFolder(folder, false, names, why);
-}
-
 bool FoldersOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
-  return EntriesOfFolder(folder, true, names, why);
+  names.clear();
+  if (const uint32_t error = platform::ListFolders(folder, names)) {
+    why = ErrorText(error);
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
 }
 
 WriteTest TryWritingIn(const char* folder) {
