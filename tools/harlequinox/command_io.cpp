@@ -149,14 +149,19 @@ PathStatus StatusOfPath(const char* path, bool follow_links) {
   }
 }
 
-bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+namespace {
+
+// The names of the folders (else the files) of `folder`, sorted; false with
+// the system's reason when it cannot be listed.
+bool EntriesOfFolder(const char* folder, bool folders, std::vector<std::string>& names,
+                     std::string& why) {
   namespace fs = std::filesystem;
   names.clear();
   std::error_code error;
   for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
        it.increment(error)) {
     std::error_code ignored;
-    if (it->is_regular_file(ignored)) {
+    if (folders ? it->is_directory(ignored) : it->is_regular_file(ignored)) {
       const std::u8string name = it->path().filename().u8string();
       names.emplace_back(name.begin(), name.end());
     }
@@ -169,24 +174,14 @@ bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::str
   return true;
 }
 
+}  // namespace
+
+bool FilesOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
+  return EntriesOfFolder(folder, false, names, why);
+}
+
 bool FoldersOfFolder(const char* folder, std::vector<std::string>& names, std::string& why) {
-  namespace fs = std::filesystem;
-  names.clear();
-  std::error_code error;
-  for (fs::directory_iterator it(PathFromUtf8(folder), error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (it->is_directory(ignored)) {
-      const std::u8string name = it->path().filename().u8string();
-      names.emplace_back(name.begin(), name.end());
-    }
-  }
-  if (error) {
-    why = error.message();
-    return false;
-  }
-  std::sort(names.begin(), names.end());
-  return true;
+  return EntriesOfFolder(folder, true, names, why);
 }
 
 WriteTest TryWritingIn(const char* folder) {
