@@ -29,10 +29,8 @@ endforeach()
 # The tests run the built tool as a subprocess, as a player would.
 include(GoogleTest)
 file(GLOB HQX_TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*.cpp)
-add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_TOOL_RULE_SOURCES}
-  tools/harlequinox/settings_code.cpp tools/harlequinox/pe_image.cpp
-  tools/harlequinox/game_folder.cpp tools/harlequinox/settings_words.cpp
-  tools/harlequinox/edit_distance.cpp page/json.cpp)
+# They also call the settings page's entry into the rules, built natively.
+add_executable(tool_tests ${HQX_TOOL_TEST_SOURCES} ${HQX_PAGE_SOURCES} ${HQX_PAGE_TOOL_SOURCES})
 target_link_libraries(tool_tests PRIVATE hqx_host_free gtest_main)
 target_include_directories(tool_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/harlequinox
   ${CMAKE_BINARY_DIR}/generated)

@@ -29,6 +29,7 @@
 #include "frame/config_reader.h"
 #include "json.h"
 #include "mission_order_output.h"
+#include "missions/mission_order.h"
 #include "page_folder.h"
 #include "pickups_report.h"
 #include "setting_notes.h"
@@ -319,6 +320,57 @@ std::string PresetsJson() {
   });
 }
 
+// ---- The page's controls
+
+// The page's sections in order, each with its title and its keys in table
+// order: [{"title": T, "keys": [...]}, ...].
+std::string GroupsJson() {
+  std::string out = "[";
+  for (size_t g = 0; g < SettingGroupTitles.size(); ++g) {
+    out += (g ? "," : "") + ("{\"title\":" + JsonText(SettingGroupTitles[g])) + ",\"keys\":[";
+    bool first = true;
+    for (const SettingKey& key : SettingKeys) {
+      if (size_t(key.group) != g) continue;
+      out += (first ? "" : ",") + JsonText(key.name);
+      first = false;
+    }
+    out += "]}";
+  }
+  return out + "]";
+}
+
+// The range a number field offers: the values the plug-in acts on, and 0
+// for the two forced settings, where it means none.
+struct NumberRange {
+  std::string_view key;
+  int32_t min;
+  int32_t max;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {"ForcedVehicleID", 0, kLastVehicleModel},
+    {"ForcedMission", 0, kLastOrderedMission},
+    {"Slot", kFirstAutosaveSlot, kLastAutosaveSlot},
+};
+
+constexpr bool EveryNumberHasARange() {
+  size_t found = 0;
+  for (const SettingKey& key : SettingKeys) {
+    if (key.type != SettingType::kInteger) continue;
+    for (const NumberRange& r : kNumberRanges) found += r.key == key.name;
+  }
+  return found == kIntegerSettingCount && std::size(kNumberRanges) == kIntegerSettingCount;
+}
+static_assert(EveryNumberHasARange(), "a number setting has no range in kNumberRanges");
+
+// {"Key": [min, max], ...}
+std::string RangesJson() {
+  std::string out = "{";
+  for (const NumberRange& r : kNumberRanges)
+    out += (out.size() > 1 ? "," : "") + JsonText(r.key) + ":[" + std::to_string(r.min) + "," +
+           std::to_string(r.max) + "]";
+  return out + "}";
+}
+
 // ---- Answers
 
 // A number 0 to 2^32 - 1 as its 32 bits; 0 for anything else.
@@ -380,7 +432,9 @@ std::string Answer(std::string_view request_text) {
     if (text == nullptr) return Error("open takes a text");
     return View(ReadSettings(*text), colour_seed, nullptr, text);
   }
-  if (name == "presets") return "{\"presets\":" + PresetsJson() + "}";
+  if (name == "presets")
+    return "{\"presets\":" + PresetsJson() + ",\"groups\":" + GroupsJson() +
+           ",\"ranges\":" + RangesJson() + "}";
   if (name == "doctor") return DoctorJson(request);
   const SettingsState state = StateFrom(request.Get("state"));
   if (name == "defaults") return View(DefaultSettings(), colour_seed, &state);

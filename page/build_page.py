@@ -53,14 +53,7 @@ def main():
         odd = [k for k in have if k not in want]
         if odd:
             sys.exit("build_page.py: the README's settings table %s %s" % (name, " ".join(odd)))
-    # The page shows the keys that settings.js groups; a key in no group
-    # would have no control.
     script_source = read(args.source + "/page/settings.js")
-    groups = re.search(r"^const GROUPS = \[(.*?)^\];", script_source, re.M | re.S)
-    grouped = set(re.findall(r"'([A-Za-z]+)'", groups.group(1))) if groups else set()
-    ungrouped = [k for k in keys if k not in grouped]
-    if ungrouped:
-        sys.exit("build_page.py: page/settings.js's GROUPS lacks %s" % " ".join(ungrouped))
     # "</" never occurs inside the inlined script, so it cannot end the element.
     module = base64.b64encode(open(args.module, "rb").read()).decode()
     script = (read(args.rules) + "\nconst HQX_MODULE = '" + module + "';\nconst HQX_EFFECTS = " + json.dumps(table, sort_keys=True)

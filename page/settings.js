@@ -3,34 +3,6 @@
 // behind hqx_call; this script only sends requests and shows the answers.
 'use strict';
 
-// The settings grouped by feature, in the order of the README's sections.
-const GROUPS = [
-  ['The mission randomizer', ['MissionRandomizer', 'MissionCustomSeed', 'ForcedMission']],
-  ['Vehicles from mission scripts',
-    ['ScriptVehiclesRandomizer', 'OffroadMissions', 'RCMissions', 'ChopperCheckpoints', 'PizzaBoy']],
-  ['Vehicles', ['RandomizeRCVehicles', 'AllowPlayerToDriveRCVehicles', 'ParkedVehiclesRandomizer',
-    'TrafficRandomizer', 'RandomizeScriptedCopCars', 'RandomizeRoadblocks', 'EnableCars',
-    'EnableBikes', 'EnableRC', 'EnableBoats', 'EnableHelis', 'EnableDeadDodo', 'EnableAirTrain',
-    'ForcedVehicleID']],
-  ['The character randomizers', ['PlayerRandomizer', 'RandomizePlayerOutfits',
-    'IncludeSpecialModels', 'RandomizeOnFades', 'PedRandomizer', 'IncludePlayerModels',
-    'RandomizeGenericPeds', 'RandomizeCopPeds', 'CutsceneRandomizer']],
-  ['Weapons', ['WeaponRandomizer', 'ReduceMeleeWeapons', 'AllowRocketMissile', 'AllowTearGas']],
-  ['Pickups', ['PickupsRandomizer', 'RandomizePedWeaponDrops', 'EnableWeapons', 'EnableHealth',
-    'EnableArmour', 'EnableAdrenaline', 'EnableBribes', 'EnableCellphone', 'EnableBriefcase',
-    'EnableKeycard', 'MoneyInBriefcase', 'PickupsCustomSeed']],
-  ['Colours', ['RandomizeVehicleColours', 'RandomizeHUDColours', 'VibrantStaticHUDColours',
-    'RainbowHUDColours', 'RandomizeMarkerColours', 'StaticMarkerColours', 'RandomizePickupColours',
-    'StaticPickupColours', 'RandomizeLazerScopeColour', 'StaticLazerScopeColours',
-    'RandomizeExplosionColours', 'StaticExplosionColours']],
-  ['Voice lines and subtitles', ['VoiceLineRandomizer', 'MatchSubtitles', 'LoopPhoneRingtone']],
-  ['The autosave', ['Autosave', 'Slot']],
-  ['Replays and credits', ['DisableReplays', 'ModifyCredits']],
-];
-
-// The number fields' ranges, as the README gives them (0: none).
-const RANGES = { ForcedVehicleID: [0, 236], ForcedMission: [0, 74], Slot: [1, 8] };
-
 const $ = (selector) => document.querySelector(selector);
 const role = (name) => document.querySelector('[data-role="' + name + '"]');
 
@@ -176,9 +148,11 @@ function effectText(key) {
   return parts.map((p, i) => (i % 2 ? element('code', { textContent: p }) : p));
 }
 
-function buildSettings(settings) {
+// The rules' sections (each a title and its keys in order) and the number
+// fields' ranges.
+function buildSettings(settings, sections, ranges) {
   const groups = $('#groups');
-  for (const [title, keys] of GROUPS) {
+  for (const { title, keys } of sections) {
     const fieldset = element('fieldset', {}, [element('legend', { textContent: title })]);
     for (const key of keys) {
       const value = settings[key];
@@ -209,7 +183,7 @@ function buildSettings(settings) {
         control = element('input', { type: isNumber ? 'number' : 'text', id: id });
         const label = [element('span', { className: 'key', textContent: key }), ' ', effect];
         if (isNumber) {
-          [control.min, control.max] = RANGES[key];
+          [control.min, control.max] = ranges[key];
           control.step = 1;
           control.addEventListener('input', guarded(() => {
             const n = Number(control.value);
@@ -513,11 +487,12 @@ async function start() {
   setStatus('Loading the rules\u2026');
   const module = Uint8Array.from(atob(HQX_MODULE), (c) => c.charCodeAt(0));
   rules = await HarlequinoxRules({ wasmBinary: module });
+  const lists = request('presets');
   const first = request('defaults');
-  buildSettings(first.state.settings);
+  buildSettings(first.state.settings, lists.groups, lists.ranges);
   show(first, 'Showing the defaults. Open your config.cfg, paste a code or pick a preset.');
 
-  const presets = request('presets').presets;
+  const presets = lists.presets;
   const picker = $('#preset');
   for (const [i, p] of presets.entries()) picker.append(element('option', { value: i, textContent: p.name }));
   const describe = () => { $('#preset-about').textContent = presets[picker.value].about + '.'; };

@@ -254,7 +254,8 @@ void ApplyAfterLineRule(Step step) {
         TrafficConfig.ForcedVehicleSet = true;
       break;
     case Step::kSlotRule:
-      if (AutosaveConfig.Slot < 1 || AutosaveConfig.Slot > 8) AutosaveConfig.Slot = 8;
+      if (AutosaveConfig.Slot < kFirstAutosaveSlot || AutosaveConfig.Slot > kLastAutosaveSlot)
+        AutosaveConfig.Slot = kLastAutosaveSlot;
       break;
     case Step::kPickupsSeedRule:
       if (!PickupConfig.PickupsCustomSeed.empty()) PickupConfig.PickupsCustomSeedSet = true;

@@ -27,12 +27,42 @@ enum class SettingUse : uint8_t {
   kOwnOption,   // tunes one of those
 };
 
+// The sections of the settings page, in the order the page shows them; a
+// section shows its keys in table order.
+enum class SettingGroup : uint8_t {
+  kMissions,
+  kScriptVehicles,
+  kVehicles,
+  kCharacters,
+  kWeapons,
+  kPickups,
+  kColours,
+  kVoiceLines,
+  kAutosave,
+  kReplaysAndCredits,
+};
+// Each section's title, in the order of SettingGroup.
+inline constexpr std::array<std::string_view, 10> SettingGroupTitles = {
+    "The mission randomizer",
+    "Vehicles from mission scripts",
+    "Vehicles",
+    "The character randomizers",
+    "Weapons",
+    "Pickups",
+    "Colours",
+    "Voice lines and subtitles",
+    "The autosave",
+    "Replays and credits",
+};
+static_assert(SettingGroupTitles.size() == size_t(SettingGroup::kReplaysAndCredits) + 1);
+
 // One key of the file and the setting it sets. Exactly one of the three
 // pointers is set, the one of `type`.
 struct SettingKey {
   std::string_view name;
   SettingType type;
   SettingUse use;
+  SettingGroup group;  // the page's section that shows it
   bool* boolean = nullptr;
   int32_t* integer = nullptr;
   std::string* text = nullptr;
@@ -49,14 +79,19 @@ constexpr bool IsFeatureSwitch(const SettingKey& key) {
          (key.use == SettingUse::kFeature || key.use == SettingUse::kOwnFeature);
 }
 
-consteval SettingKey SwitchKey(std::string_view name, bool* value, SettingUse use) {
-  return {.name = name, .type = SettingType::kBoolean, .use = use, .boolean = value};
+consteval SettingKey SwitchKey(std::string_view name, bool* value, SettingUse use,
+                               SettingGroup group) {
+  return {
+      .name = name, .type = SettingType::kBoolean, .use = use, .group = group, .boolean = value};
 }
-consteval SettingKey NumberKey(std::string_view name, int32_t* value, SettingUse use) {
-  return {.name = name, .type = SettingType::kInteger, .use = use, .integer = value};
+consteval SettingKey NumberKey(std::string_view name, int32_t* value, SettingUse use,
+                               SettingGroup group) {
+  return {
+      .name = name, .type = SettingType::kInteger, .use = use, .group = group, .integer = value};
 }
-consteval SettingKey TextKey(std::string_view name, std::string* value, SettingUse use) {
-  return {.name = name, .type = SettingType::kText, .use = use, .text = value};
+consteval SettingKey TextKey(std::string_view name, std::string* value, SettingUse use,
+                             SettingGroup group) {
+  return {.name = name, .type = SettingType::kText, .use = use, .group = group, .text = value};
 }
 
 // Every key, in the order of the settings table (the order the tool prints
@@ -64,88 +99,153 @@ consteval SettingKey TextKey(std::string_view name, std::string* value, SettingU
 // same result because no key name is a substring of another. Every count
 // and list of settings elsewhere follows from this table.
 inline constexpr std::array SettingKeys = std::to_array<SettingKey>({
-    SwitchKey("DisableReplays", &GeneralConfig.DisableReplays, SettingUse::kFeature),
-    SwitchKey("ModifyCredits", &GeneralConfig.ModifyCredits, SettingUse::kOwnFeature),
+    SwitchKey("DisableReplays", &GeneralConfig.DisableReplays, SettingUse::kFeature,
+              SettingGroup::kReplaysAndCredits),
+    SwitchKey("ModifyCredits", &GeneralConfig.ModifyCredits, SettingUse::kOwnFeature,
+              SettingGroup::kReplaysAndCredits),
     SwitchKey("ScriptVehiclesRandomizer", &ScriptVehicleConfig.ScriptVehiclesRandomizer,
-              SettingUse::kFeature),
-    SwitchKey("OffroadMissions", &ScriptVehicleConfig.OffroadMissions, SettingUse::kOption),
-    SwitchKey("RCMissions", &ScriptVehicleConfig.RCMissions, SettingUse::kOption),
-    SwitchKey("ChopperCheckpoints", &ScriptVehicleConfig.ChopperCheckpoints, SettingUse::kOption),
-    SwitchKey("PizzaBoy", &ScriptVehicleConfig.PizzaBoy, SettingUse::kOption),
-    SwitchKey("RandomizeRCVehicles", &RCVehicleConfig.RandomizeRCVehicles, SettingUse::kFeature),
+              SettingUse::kFeature, SettingGroup::kScriptVehicles),
+    SwitchKey("OffroadMissions", &ScriptVehicleConfig.OffroadMissions, SettingUse::kOption,
+              SettingGroup::kScriptVehicles),
+    SwitchKey("RCMissions", &ScriptVehicleConfig.RCMissions, SettingUse::kOption,
+              SettingGroup::kScriptVehicles),
+    SwitchKey("ChopperCheckpoints", &ScriptVehicleConfig.ChopperCheckpoints, SettingUse::kOption,
+              SettingGroup::kScriptVehicles),
+    SwitchKey("PizzaBoy", &ScriptVehicleConfig.PizzaBoy, SettingUse::kOption,
+              SettingGroup::kScriptVehicles),
+    SwitchKey("RandomizeRCVehicles", &RCVehicleConfig.RandomizeRCVehicles, SettingUse::kFeature,
+              SettingGroup::kVehicles),
     SwitchKey("AllowPlayerToDriveRCVehicles", &RCVehicleConfig.AllowPlayerToDriveRCVehicles,
-              SettingUse::kFeature),
+              SettingUse::kFeature, SettingGroup::kVehicles),
     SwitchKey("ParkedVehiclesRandomizer", &ParkedVehicleConfig.ParkedVehiclesRandomizer,
-              SettingUse::kFeature),
+              SettingUse::kFeature, SettingGroup::kVehicles),
     SwitchKey("RandomizeVehicleColours", &ColourConfig.RandomizeVehicleColours,
-              SettingUse::kOwnFeature),
-    SwitchKey("RandomizeHUDColours", &ColourConfig.RandomizeHUDColours, SettingUse::kOwnFeature),
+              SettingUse::kOwnFeature, SettingGroup::kColours),
+    SwitchKey("RandomizeHUDColours", &ColourConfig.RandomizeHUDColours, SettingUse::kOwnFeature,
+              SettingGroup::kColours),
     SwitchKey("VibrantStaticHUDColours", &ColourConfig.VibrantStaticHUDColours,
-              SettingUse::kOwnOption),
-    SwitchKey("RainbowHUDColours", &ColourConfig.RainbowHUDColours, SettingUse::kOwnOption),
+              SettingUse::kOwnOption, SettingGroup::kColours),
+    SwitchKey("RainbowHUDColours", &ColourConfig.RainbowHUDColours, SettingUse::kOwnOption,
+              SettingGroup::kColours),
     SwitchKey("RandomizeMarkerColours", &ColourConfig.RandomizeMarkerColours,
-              SettingUse::kOwnFeature),
-    SwitchKey("StaticMarkerColours", &ColourConfig.StaticMarkerColours, SettingUse::kOwnOption),
+              SettingUse::kOwnFeature, SettingGroup::kColours),
+    SwitchKey("StaticMarkerColours", &ColourConfig.StaticMarkerColours, SettingUse::kOwnOption,
+              SettingGroup::kColours),
     SwitchKey("RandomizePickupColours", &ColourConfig.RandomizePickupColours,
-              SettingUse::kOwnFeature),
-    SwitchKey("StaticPickupColours", &ColourConfig.StaticPickupColours, SettingUse::kOwnOption),
+              SettingUse::kOwnFeature, SettingGroup::kColours),
+    SwitchKey("StaticPickupColours", &ColourConfig.StaticPickupColours, SettingUse::kOwnOption,
+              SettingGroup::kColours),
     SwitchKey("RandomizeLazerScopeColour", &ColourConfig.RandomizeLazerScopeColour,
-              SettingUse::kOwnFeature),
+              SettingUse::kOwnFeature, SettingGroup::kColours),
     SwitchKey("StaticLazerScopeColours", &ColourConfig.StaticLazerScopeColours,
-              SettingUse::kOwnOption),
+              SettingUse::kOwnOption, SettingGroup::kColours),
     SwitchKey("RandomizeExplosionColours", &ColourConfig.RandomizeExplosionColours,
-              SettingUse::kOwnFeature),
+              SettingUse::kOwnFeature, SettingGroup::kColours),
     SwitchKey("StaticExplosionColours", &ColourConfig.StaticExplosionColours,
-              SettingUse::kOwnOption),
-    SwitchKey("TrafficRandomizer", &TrafficConfig.TrafficRandomizer, SettingUse::kFeature),
+              SettingUse::kOwnOption, SettingGroup::kColours),
+    SwitchKey("TrafficRandomizer", &TrafficConfig.TrafficRandomizer, SettingUse::kFeature,
+              SettingGroup::kVehicles),
     SwitchKey("RandomizeScriptedCopCars", &TrafficConfig.RandomizeScriptedCopCars,
-              SettingUse::kOption),
-    SwitchKey("RandomizeRoadblocks", &TrafficConfig.RandomizeRoadblocks, SettingUse::kOption),
-    SwitchKey("EnableCars", &TrafficConfig.EnableCars, SettingUse::kOption),
-    SwitchKey("EnableBikes", &TrafficConfig.EnableBikes, SettingUse::kOption),
-    SwitchKey("EnableRC", &TrafficConfig.EnableRC, SettingUse::kOption),
-    SwitchKey("EnableBoats", &TrafficConfig.EnableBoats, SettingUse::kOption),
-    SwitchKey("EnableHelis", &TrafficConfig.EnableHelis, SettingUse::kOption),
-    SwitchKey("EnableDeadDodo", &TrafficConfig.EnableDeadDodo, SettingUse::kOption),
-    SwitchKey("EnableAirTrain", &TrafficConfig.EnableAirTrain, SettingUse::kOption),
-    NumberKey("ForcedVehicleID", &TrafficConfig.ForcedVehicleID, SettingUse::kOption),
-    SwitchKey("WeaponRandomizer", &WeaponConfig.WeaponRandomizer, SettingUse::kFeature),
-    SwitchKey("ReduceMeleeWeapons", &WeaponConfig.ReduceMeleeWeapons, SettingUse::kOption),
-    SwitchKey("AllowRocketMissile", &WeaponConfig.AllowRocketMissile, SettingUse::kOption),
-    SwitchKey("AllowTearGas", &WeaponConfig.AllowTearGas, SettingUse::kOption),
-    SwitchKey("PickupsRandomizer", &PickupConfig.PickupsRandomizer, SettingUse::kFeature),
-    SwitchKey("RandomizePedWeaponDrops", &PickupConfig.RandomizePedWeaponDrops,
-              SettingUse::kOption),
-    SwitchKey("EnableWeapons", &PickupConfig.EnableWeapons, SettingUse::kOption),
-    SwitchKey("EnableHealth", &PickupConfig.EnableHealth, SettingUse::kOption),
-    SwitchKey("EnableArmour", &PickupConfig.EnableArmour, SettingUse::kOption),
-    SwitchKey("EnableAdrenaline", &PickupConfig.EnableAdrenaline, SettingUse::kOption),
-    SwitchKey("EnableBribes", &PickupConfig.EnableBribes, SettingUse::kOption),
-    SwitchKey("EnableCellphone", &PickupConfig.EnableCellphone, SettingUse::kOption),
-    SwitchKey("EnableBriefcase", &PickupConfig.EnableBriefcase, SettingUse::kOption),
-    SwitchKey("EnableKeycard", &PickupConfig.EnableKeycard, SettingUse::kOption),
-    SwitchKey("MoneyInBriefcase", &PickupConfig.MoneyInBriefcase, SettingUse::kOption),
-    TextKey("PickupsCustomSeed", &PickupConfig.PickupsCustomSeed, SettingUse::kOption),
-    SwitchKey("PlayerRandomizer", &PlayerConfig.PlayerRandomizer, SettingUse::kFeature),
-    SwitchKey("RandomizePlayerOutfits", &PlayerConfig.RandomizePlayerOutfits, SettingUse::kOption),
-    SwitchKey("IncludeSpecialModels", &PlayerConfig.IncludeSpecialModels, SettingUse::kOption),
-    SwitchKey("RandomizeOnFades", &PlayerConfig.RandomizeOnFades, SettingUse::kOption),
-    SwitchKey("PedRandomizer", &PedConfig.PedRandomizer, SettingUse::kFeature),
-    SwitchKey("IncludePlayerModels", &PedConfig.IncludePlayerModels, SettingUse::kOption),
-    SwitchKey("RandomizeGenericPeds", &PedConfig.RandomizeGenericPeds, SettingUse::kOption),
-    SwitchKey("RandomizeCopPeds", &PedConfig.RandomizeCopPeds, SettingUse::kOption),
-    SwitchKey("MissionRandomizer", &MissionConfig.MissionRandomizer, SettingUse::kFeature),
-    TextKey("MissionCustomSeed", &MissionConfig.MissionCustomSeed, SettingUse::kOption),
-    NumberKey("ForcedMission", &MissionConfig.ForcedMission, SettingUse::kOption),
-    SwitchKey("CutsceneRandomizer", &CutsceneConfig.CutsceneRandomizer, SettingUse::kFeature),
-    SwitchKey("VoiceLineRandomizer", &VoiceLineConfig.VoiceLineRandomizer, SettingUse::kFeature),
-    SwitchKey("MatchSubtitles", &VoiceLineConfig.MatchSubtitles, SettingUse::kOption),
-    SwitchKey("LoopPhoneRingtone", &VoiceLineConfig.LoopPhoneRingtone, SettingUse::kOption),
-    SwitchKey("Autosave", &AutosaveConfig.Autosave, SettingUse::kOwnFeature),
-    NumberKey("Slot", &AutosaveConfig.Slot, SettingUse::kOwnOption),
+              SettingUse::kOption, SettingGroup::kVehicles),
+    SwitchKey("RandomizeRoadblocks", &TrafficConfig.RandomizeRoadblocks, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableCars", &TrafficConfig.EnableCars, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableBikes", &TrafficConfig.EnableBikes, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableRC", &TrafficConfig.EnableRC, SettingUse::kOption, SettingGroup::kVehicles),
+    SwitchKey("EnableBoats", &TrafficConfig.EnableBoats, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableHelis", &TrafficConfig.EnableHelis, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableDeadDodo", &TrafficConfig.EnableDeadDodo, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("EnableAirTrain", &TrafficConfig.EnableAirTrain, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    NumberKey("ForcedVehicleID", &TrafficConfig.ForcedVehicleID, SettingUse::kOption,
+              SettingGroup::kVehicles),
+    SwitchKey("WeaponRandomizer", &WeaponConfig.WeaponRandomizer, SettingUse::kFeature,
+              SettingGroup::kWeapons),
+    SwitchKey("ReduceMeleeWeapons", &WeaponConfig.ReduceMeleeWeapons, SettingUse::kOption,
+              SettingGroup::kWeapons),
+    SwitchKey("AllowRocketMissile", &WeaponConfig.AllowRocketMissile, SettingUse::kOption,
+              SettingGroup::kWeapons),
+    SwitchKey("AllowTearGas", &WeaponConfig.AllowTearGas, SettingUse::kOption,
+              SettingGroup::kWeapons),
+    SwitchKey("PickupsRandomizer", &PickupConfig.PickupsRandomizer, SettingUse::kFeature,
+              SettingGroup::kPickups),
+    SwitchKey("RandomizePedWeaponDrops", &PickupConfig.RandomizePedWeaponDrops, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableWeapons", &PickupConfig.EnableWeapons, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableHealth", &PickupConfig.EnableHealth, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableArmour", &PickupConfig.EnableArmour, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableAdrenaline", &PickupConfig.EnableAdrenaline, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableBribes", &PickupConfig.EnableBribes, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableCellphone", &PickupConfig.EnableCellphone, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableBriefcase", &PickupConfig.EnableBriefcase, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("EnableKeycard", &PickupConfig.EnableKeycard, SettingUse::kOption,
+              SettingGroup::kPickups),
+    SwitchKey("MoneyInBriefcase", &PickupConfig.MoneyInBriefcase, SettingUse::kOption,
+              SettingGroup::kPickups),
+    TextKey("PickupsCustomSeed", &PickupConfig.PickupsCustomSeed, SettingUse::kOption,
+            SettingGroup::kPickups),
+    SwitchKey("PlayerRandomizer", &PlayerConfig.PlayerRandomizer, SettingUse::kFeature,
+              SettingGroup::kCharacters),
+    SwitchKey("RandomizePlayerOutfits", &PlayerConfig.RandomizePlayerOutfits, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("IncludeSpecialModels", &PlayerConfig.IncludeSpecialModels, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("RandomizeOnFades", &PlayerConfig.RandomizeOnFades, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("PedRandomizer", &PedConfig.PedRandomizer, SettingUse::kFeature,
+              SettingGroup::kCharacters),
+    SwitchKey("IncludePlayerModels", &PedConfig.IncludePlayerModels, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("RandomizeGenericPeds", &PedConfig.RandomizeGenericPeds, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("RandomizeCopPeds", &PedConfig.RandomizeCopPeds, SettingUse::kOption,
+              SettingGroup::kCharacters),
+    SwitchKey("MissionRandomizer", &MissionConfig.MissionRandomizer, SettingUse::kFeature,
+              SettingGroup::kMissions),
+    TextKey("MissionCustomSeed", &MissionConfig.MissionCustomSeed, SettingUse::kOption,
+            SettingGroup::kMissions),
+    NumberKey("ForcedMission", &MissionConfig.ForcedMission, SettingUse::kOption,
+              SettingGroup::kMissions),
+    SwitchKey("CutsceneRandomizer", &CutsceneConfig.CutsceneRandomizer, SettingUse::kFeature,
+              SettingGroup::kCharacters),
+    SwitchKey("VoiceLineRandomizer", &VoiceLineConfig.VoiceLineRandomizer, SettingUse::kFeature,
+              SettingGroup::kVoiceLines),
+    SwitchKey("MatchSubtitles", &VoiceLineConfig.MatchSubtitles, SettingUse::kOption,
+              SettingGroup::kVoiceLines),
+    SwitchKey("LoopPhoneRingtone", &VoiceLineConfig.LoopPhoneRingtone, SettingUse::kOption,
+              SettingGroup::kVoiceLines),
+    SwitchKey("Autosave", &AutosaveConfig.Autosave, SettingUse::kOwnFeature,
+              SettingGroup::kAutosave),
+    NumberKey("Slot", &AutosaveConfig.Slot, SettingUse::kOwnOption, SettingGroup::kAutosave),
 });
 
 constexpr size_t kSettingCount = SettingKeys.size();
+
+// Every section of the page shows at least one key (every key names its
+// section in its row, so none is left without one).
+constexpr bool EverySettingGroupHasAKey() {
+  for (size_t g = 0; g < SettingGroupTitles.size(); ++g) {
+    bool found = false;
+    for (const SettingKey& key : SettingKeys) found |= size_t(key.group) == g;
+    if (!found) return false;
+  }
+  for (const SettingKey& key : SettingKeys)
+    if (size_t(key.group) >= SettingGroupTitles.size()) return false;
+  return true;
+}
+static_assert(EverySettingGroupHasAKey(), "a section of the page has no key, or a key no section");
 
 constexpr size_t CountOfType(SettingType type) {
   size_t n = 0;

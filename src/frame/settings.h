@@ -72,9 +72,13 @@ struct ColourSettings {
   bool StaticExplosionColours = false;
 };
 
+// The save slots "Slot" may name; the reader keeps it within them.
+inline constexpr int32_t kFirstAutosaveSlot = 1;
+inline constexpr int32_t kLastAutosaveSlot = 8;
+
 struct AutosaveSettings {
   bool Autosave = false;
-  int32_t Slot = 8;  // kept within 1..8
+  int32_t Slot = kLastAutosaveSlot;  // kept within kFirstAutosaveSlot..kLastAutosaveSlot
 };
 
 struct VoiceLineSettings {
