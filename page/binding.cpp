@@ -48,9 +48,6 @@ const SettingKey* KeyNamed(std::string_view name) {
   return nullptr;
 }
 
-constexpr std::array<std::string_view, kDerivedSettingCount> kDerivedNames = {
-    "ForcedVehicleSet", "MissionCustomSeedSet", "PickupsCustomSeedSet"};
-
 // Every setting's value in `s`, in table order.
 std::vector<SettingValue> Values(const SettingsState& s) {
   std::vector<SettingValue> out;
@@ -85,7 +82,7 @@ std::string StateJson(const SettingsState& s) {
     out += (k ? "," : "") + JsonText(SettingKeys[k].name) + ":" + ValueJson(values[k]);
   out += "},\"derived\":{";
   for (size_t d = 0; d < kDerivedSettingCount; ++d)
-    out += (d ? "," : "") + JsonText(kDerivedNames[d]) + ":" + JsonBool(s.derived[d]);
+    out += (d ? "," : "") + JsonText(DerivedSettings[d].name) + ":" + JsonBool(s.derived[d]);
   return out + "}}";
 }
 
@@ -118,7 +115,7 @@ SettingsState StateFrom(const Json* json) {
   }
   for (size_t d = 0; d < kDerivedSettingCount; ++d)
     if (derived != nullptr)
-      if (const std::optional<bool> v = derived->Bool(kDerivedNames[d])) s.derived[d] = *v;
+      if (const std::optional<bool> v = derived->Bool(DerivedSettings[d].name)) s.derived[d] = *v;
   return s;
 }
 

@@ -614,6 +614,26 @@ void ApplySettings(const SettingsState& state) {
   for (size_t d = 0; d < kDerivedSettingCount; ++d) *DerivedSettings[d].value = state.derived[d];
 }
 
+void CopySetting(SettingsState& to, const SettingsState& from, const SettingKey& key) {
+  // The key's place among the keys of its kind, as the state keeps them; a
+  // key that is not a row of the table copies nothing.
+  size_t n = 0;
+  const SettingKey* k = SettingKeys.data();
+  for (; k != SettingKeys.data() + SettingKeys.size() && k != &key; ++k) n += k->type == key.type;
+  if (k != &key) return;
+  switch (key.type) {
+    case SettingType::kBoolean:
+      to.booleans[n] = from.booleans[n];
+      break;
+    case SettingType::kInteger:
+      to.integers[n] = from.integers[n];
+      break;
+    case SettingType::kText:
+      to.texts[n] = from.texts[n];
+      break;
+  }
+}
+
 SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
                             const SettingValue& value) {
   // The new value alone, through the reader's after-line rules (a line
@@ -632,24 +652,7 @@ SettingsState ChangeSetting(const SettingsState& state, const SettingKey& key,
   ResetSettings();
 
   SettingsState changed = state;
-  size_t b = 0, i = 0, t = 0;
-  for (const SettingKey& k : SettingKeys) {
-    const bool same = &k == &key;
-    switch (k.type) {
-      case SettingType::kBoolean:
-        if (same) changed.booleans[b] = alone.booleans[b];
-        ++b;
-        break;
-      case SettingType::kInteger:
-        if (same) changed.integers[i] = alone.integers[i];
-        ++i;
-        break;
-      case SettingType::kText:
-        if (same) changed.texts[t] = alone.texts[t];
-        ++t;
-        break;
-    }
-  }
+  CopySetting(changed, alone, key);
   for (size_t d = 0; d < kDerivedSettingCount; ++d) {
     if (DerivedSettings[d].key == key.name) changed.derived[d] = alone.derived[d];
   }

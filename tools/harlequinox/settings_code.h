@@ -33,6 +33,10 @@ const SettingsState& DefaultSettings();
 // would.
 void ApplySettings(const SettingsState& state);
 
+// Copies the value of `key`, a row of SettingKeys, from `from` into `to`
+// (the derived values stay).
+void CopySetting(SettingsState& to, const SettingsState& from, const SettingKey& key);
+
 // One setting of `state` changed by a player, to the value as the reader
 // keeps it (a "Slot" outside 1 to 8 is 8), with the derived value that the
 // setting drives as a file holding only the new value would give it: a

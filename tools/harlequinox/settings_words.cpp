@@ -75,24 +75,8 @@ std::string VerificationWords(const SettingsState& state) {
   // the default file.
   SettingsState play = state;
   const SettingsState& standard = DefaultSettings();
-  size_t b = 0, i = 0, t = 0;
-  for (const SettingKey& key : SettingKeys) {
-    const bool own = !WordsCover(key);
-    switch (key.type) {
-      case SettingType::kBoolean:
-        if (own) play.booleans[b] = standard.booleans[b];
-        ++b;
-        break;
-      case SettingType::kInteger:
-        if (own) play.integers[i] = standard.integers[i];
-        ++i;
-        break;
-      case SettingType::kText:
-        if (own) play.texts[t] = standard.texts[t];
-        ++t;
-        break;
-    }
-  }
+  for (const SettingKey& key : SettingKeys)
+    if (!WordsCover(key)) CopySetting(play, standard, key);
   const uint64_t h = Hash(EncodeSettings(play));
   std::string words;
   for (unsigned i = 0; i < kVerificationWordCount; ++i) {
